@@ -1,0 +1,24 @@
+# Windows x64 cross build with Debian's mingw-w64 (posix threads), static runtime.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+set(QUENTA_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QUENTA_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QUENTA_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${QUENTA_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QUENTA_MINGW_TRIPLE})
+if(DEFINED ENV{QUENTA_MINGW_DEPS})
+    list(APPEND CMAKE_FIND_ROOT_PATH "$ENV{QUENTA_MINGW_DEPS}")
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(static_runtime "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${static_runtime}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${static_runtime}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${static_runtime}")
+
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds the Linux modules, the tests, tools and benchmarks, cross-builds
+# the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, and the
+# thread-sanitizer build of the concurrency tests.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_packages "${native_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}"
+
+build_windows "$repo/build/windows"
+build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
+
+ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900
