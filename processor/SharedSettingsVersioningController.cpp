@@ -2,7 +2,7 @@
 
 juce::String SharedSettingsVersioningController::segmentNameForPath (const juce::String& path)
 {
-    return juce::String::createHex ((juce::uint64) path.hashCode64());
+    return juce::String::toHexString ((juce::uint64) path.hashCode64());
 }
 
 SharedSettingsVersioningController::SharedSettingsVersioningController (const juce::String& path,
