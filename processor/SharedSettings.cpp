@@ -11,6 +11,7 @@ namespace
 {
 const juce::Identifier treeType ("SharedSettingsValueTree");
 
+// The settings folder is made before the lock, whose file lies beside the settings on Linux.
 juce::File withFolder (const juce::File& file)
 {
     file.getParentDirectory().createDirectory();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
