@@ -139,6 +139,19 @@ void ConvexHull3D::buildMesh (const Vector3* pointsToUse, size_t numPointsToUse,
     points = pointsToUse;
     numPoints = numPointsToUse;
 
+    // Room up front for the hull of a small cloud, so that its lists need not grow.
+    const size_t expectedFaces = std::min<size_t> (4 * numPoints + 4, 256);
+    mesh.faces.reserve (expectedFaces);
+    mesh.halfEdges.reserve (3 * expectedFaces);
+    mesh.disabledFaces.reserve (expectedFaces);
+    mesh.disabledHalfEdges.reserve (3 * expectedFaces);
+    faceQueue.reserve (expectedFaces);
+    for (auto* list : { &visibleFaces, &horizonEdges, &newFaces, &newHalfEdges })
+        list->reserve (expectedFaces);
+    facesToTest.reserve (expectedFaces);
+    removedOutsidePoints.reserve (expectedFaces);
+    indexListPool.reserve (expectedFaces);
+
     findExtremePoints();
     computeScale();
     epsilon = epsilonToUse * scale;
@@ -572,7 +585,11 @@ void ConvexHull3D::expandHull()
 ConvexHull3D::IndexListPtr ConvexHull3D::getIndexListFromPool()
 {
     if (indexListPool.empty())
-        return std::make_unique<IndexList>();
+    {
+        auto list = std::make_unique<IndexList>();
+        list->reserve (std::min<size_t> (numPoints, 16));
+        return list;
+    }
 
     auto list = std::move (indexListPool.back());
     indexListPool.pop_back();

@@ -367,6 +367,8 @@ TEST (SpeakerGeometry, RingPanningBetweenNeighbours)
         expectGainsNear (gainsFor (stereo, fromDegrees (90, 0)), gainsOf ({ { 0, 0.8f }, { 1, 0.2f } }));
         // Elevation is ignored around a ring.
         expectGainsNear (gainsFor (stereo, fromDegrees (90, 60)), gainsOf ({ { 0, 0.8f }, { 1, 0.2f } }));
+        // The first wall image of L in the reflection room, at 285.3 degrees.
+        expectGainsNear (gainsFor (stereo, { 89.0625f, 24.357f, 0.0f }), gainsOf ({ { 0, 0.149f }, { 1, 0.851f } }), 5.0e-4f);
     }
     {
         // L R C Ls Rs: speakers 0 to 4; the ring runs C, L, Ls, Rs, R.
