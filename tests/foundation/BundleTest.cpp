@@ -218,11 +218,14 @@ TEST (BundleChangeTracking, OverlappingRestoresLeaveNoRestoringFlag)
     auto stateA = b.bundle.getState (w);
     auto stateB = b.bundle.getState (w);
     stateA->getChildByName ("param_size")->setAttribute ("val", 0.1);
-    stateB->getChildByName ("param_size")->setAttribute ("val", 0.2);
+    stateB->getChildByName ("param_size")->setAttribute ("val", 0.1);
+    stateB->getChildByName ("param_decay")->setAttribute ("val", 3.0);
 
-    // Restore A starts, restore B starts inside it, A ends, then B ends.
+    // Restore A starts (and waits in its change of "size"), restore B starts inside it (and waits
+    // in its change of "decay", which comes before "size"), A ends, then B ends.
     juce::WaitableEvent aInside, bInside, aDone;
     std::atomic<std::thread::id> threadA {};
+    std::atomic<bool> aWaited { false }, bWaited { false };
 
     struct Interleaver : ppf::ParameterFloat::Listener
     {
@@ -235,16 +238,17 @@ TEST (BundleChangeTracking, OverlappingRestoresLeaveNoRestoringFlag)
         if (std::this_thread::get_id() == threadA.load())
         {
             aInside.signal();
-            bInside.wait (5000);
+            aWaited = bInside.wait (5000);
         }
         else
         {
             bInside.signal();
-            aDone.wait (5000);
+            bWaited = aDone.wait (5000);
         }
     };
 
     b.floatParameter ("size").addListener (&interleaver, true);
+    b.floatParameter ("decay").addListener (&interleaver, true);
 
     std::thread a ([&]
                    {
@@ -258,12 +262,14 @@ TEST (BundleChangeTracking, OverlappingRestoresLeaveNoRestoringFlag)
     a.join();
     second.join();
     b.floatParameter ("size").removeListener (&interleaver);
+    b.floatParameter ("decay").removeListener (&interleaver);
 
+    EXPECT_TRUE (aWaited.load() && bWaited.load());
     EXPECT_FALSE (b.bundle.isRestoring());
-    EXPECT_FLOAT_EQ (b.floatParameter ("size").getValue(), 0.2f);
+    EXPECT_FLOAT_EQ (b.floatParameter ("decay").getValue(), 3.0f);
     b.settle();
 
-    b.floatParameter ("decay").setValue (3.5f);
+    b.floatParameter ("size").setValue (0.5f);
     EXPECT_EQ (b.settle(), std::vector<bool> ({ false }));
 }
 
