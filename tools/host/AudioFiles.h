@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+
+namespace quenta::host
+{
+// Generated signals: "demo" (four plucked notes, then silence), "impulse", "noise", "burst"
+// (50 ms of noise, then silence), "sine" (440 Hz) and "silence". Deterministic: the noise comes
+// from a fixed seed.
+juce::StringArray getSignalNames();
+std::optional<juce::AudioBuffer<float>> generateSignal (const juce::String& name, int numChannels, int numSamples,
+                                                        double sampleRate);
+
+// True when every sample is finite.
+bool isFinite (const juce::AudioBuffer<float>& buffer, int numChannels);
+
+struct WavContents
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0.0;
+    juce::AudioChannelSet layout;
+};
+
+std::optional<WavContents> readWav (const juce::File& file, juce::String& error);
+
+// Writes 32-bit float samples; the channel layout goes into the file where WAV can describe it.
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, int numChannels, double sampleRate,
+               const juce::AudioChannelSet& layout, juce::String& error);
+} // namespace quenta::host
