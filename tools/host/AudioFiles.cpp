@@ -90,7 +90,8 @@ std::optional<WavContents> readWav (const juce::File& file, juce::String& error)
         return std::nullopt;
     }
 
-    if (reader->numChannels < 1 || reader->lengthInSamples > std::numeric_limits<int>::max() / 2)
+    if (reader->numChannels < 1 || reader->lengthInSamples < 0
+        || reader->lengthInSamples * (juce::int64) reader->numChannels > maxTotalSamples)
     {
         error = file.getFullPathName() + " has no channels or is too long";
         return std::nullopt;

@@ -13,6 +13,9 @@ juce::StringArray getSignalNames();
 std::optional<juce::AudioBuffer<float>> generateSignal (const juce::String& name, int numChannels, int numSamples,
                                                         double sampleRate);
 
+// The most samples (all channels together, 1 GiB of floats) a file or a render may hold.
+inline constexpr juce::int64 maxTotalSamples = juce::int64 (1) << 28;
+
 // True when every sample is finite.
 bool isFinite (const juce::AudioBuffer<float>& buffer, int numChannels);
 

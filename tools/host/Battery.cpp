@@ -7,6 +7,7 @@
 #include "tools/host/Vst3Host.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace quenta::host
 {
@@ -23,9 +24,9 @@ void checkVst3Class (const Vst3ClassInfo& c, const juce::String& what, CheckLog&
     log.expectEqual (what + " SDK version", c.sdkVersion, Expected::vst3SdkVersion);
 
     // JUCE's class IDs carry the manufacturer code, then the plug-in code, in their last 8 bytes.
-    const auto codes = juce::String::fromUTF8 (reinterpret_cast<const char*> (c.cid + 8), 8);
+    const auto codes = juce::String (Expected::manufacturerCode) + Expected::pluginCode;
     log.check (what + " ID embeds " + Expected::manufacturerCode + " and " + Expected::pluginCode,
-               codes == juce::String (Expected::manufacturerCode) + Expected::pluginCode,
+               std::memcmp (c.cid + 8, codes.toRawUTF8(), 8) == 0,
                c.getCidAsHex() + " \"" + c.getCidAsText() + "\"");
 
     if (c.hasUnicodeInfo)
@@ -51,26 +52,16 @@ void checkVst3Identity (const Vst3Module& module, CheckLog& log)
         return nullptr;
     };
 
-    if (auto* audio = findClass (Expected::audioClassCategory))
+    const auto* audio = findClass (Expected::audioClassCategory);
+    if (log.check ("audio effect class (\"" + juce::String (Expected::audioClassCategory) + "\") present", audio != nullptr))
     {
-        log.check ("audio effect class (\"" + juce::String (Expected::audioClassCategory) + "\") present", true);
         checkVst3Class (*audio, "audio effect class", log);
         log.expectEqual ("audio effect class sub-categories", audio->subCategories, Expected::subCategories);
     }
-    else
-    {
-        log.check ("audio effect class (\"" + juce::String (Expected::audioClassCategory) + "\") present", false);
-    }
 
-    if (auto* controller = findClass (Expected::controllerClassCategory))
-    {
-        log.check ("controller class (\"" + juce::String (Expected::controllerClassCategory) + "\") present", true);
+    const auto* controller = findClass (Expected::controllerClassCategory);
+    if (log.check ("controller class (\"" + juce::String (Expected::controllerClassCategory) + "\") present", controller != nullptr))
         checkVst3Class (*controller, "controller class", log);
-    }
-    else
-    {
-        log.check ("controller class (\"" + juce::String (Expected::controllerClassCategory) + "\") present", false);
-    }
 
     const auto& description = module.getDescription();
     log.expectEqual ("JUCE host sees name", description.name, Expected::productName);
@@ -85,9 +76,6 @@ void checkVst2Identity (const Vst2Module& module, CheckLog& log)
     if (! log.check ("VST2 effect created", data.read, data.error))
         return;
 
-    // The fst header names the bits of AEffect::flags.
-    constexpr juce::int64 hasEditor = 1 << 0, canReplacing = 1 << 4, programChunks = 1 << 5, isSynth = 1 << 8;
-
     log.expectEqual ("effect name", data.effectName, Expected::productName);
     log.expectEqual ("vendor", data.vendor, Expected::vendor);
     log.expectEqual ("product", data.product, Expected::productName);
@@ -97,10 +85,10 @@ void checkVst2Identity (const Vst2Module& module, CheckLog& log)
                "0x" + juce::String::toHexString (data.version).toUpperCase());
     log.expectEqual ("unique ID", Vst2EffectData::fourCharCode (data.uniqueId), Expected::pluginCode);
     log.expectEqual ("category (surround effect)", data.category, Expected::vst2SurroundCategory);
-    log.check ("has an editor", (data.flags & hasEditor) != 0);
-    log.check ("can replacing", (data.flags & canReplacing) != 0);
-    log.check ("stores program chunks", (data.flags & programChunks) != 0);
-    log.check ("is not a synth", (data.flags & isSynth) == 0);
+    log.check ("has an editor", data.hasEditor);
+    log.check ("can replacing", data.canReplacing);
+    log.check ("stores program chunks", data.programChunks);
+    log.check ("is not a synth", ! data.isSynth);
     log.check ("takes no MIDI", data.canDoReceiveMidi != 1, "canDo receiveVstMidiEvent = " + juce::String (data.canDoReceiveMidi));
     log.expectEqual ("VST version", data.vstVersion, 2400);
 }
@@ -258,7 +246,9 @@ void checkStateRoundTrip (PluginModule& module, CheckLog& log)
     log.check ("state restored into the second instance", second->setState (saved));
     second->idle();
     const auto savedAgain = second->getState();
-    log.check ("second instance saves the same state", savedAgain == saved,
+    const auto same = savedAgain.getSize() == saved.getSize()
+                      && (saved.isEmpty() || std::memcmp (savedAgain.getData(), saved.getData(), saved.getSize()) == 0);
+    log.check ("second instance saves the same state", same,
                juce::String ((int) savedAgain.getSize()) + " bytes against " + juce::String ((int) saved.getSize()));
 
     bool parametersMatch = second->getNumParameters() == numParameters;

@@ -22,7 +22,8 @@ struct InfoLine
 };
 
 // One plug-in instance created from a module, seen the same way for every format.
-// All calls come from the thread that created the instance (the host's message thread).
+// Every call but process() comes from the host's message thread, the one that created the instance;
+// process() may come from another thread, one call at a time.
 class PluginInstance
 {
 public:

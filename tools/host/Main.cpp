@@ -326,15 +326,19 @@ void runRender (const juce::StringArray& args, CheckLog& log)
         return;
 
     // Input, then the tail, in one buffer wide enough for the inputs and the outputs.
-    const auto inputSamples = input ? input->audio.getNumSamples() : (int) std::lround (options.seconds * options.rate);
-    const auto totalSamples = inputSamples + (int) std::lround (options.tail * options.rate);
+    const auto inputSamples = input ? (juce::int64) input->audio.getNumSamples() : (juce::int64) std::llround (options.seconds * options.rate);
+    const auto totalSamples64 = inputSamples + (juce::int64) std::llround (options.tail * options.rate);
     const auto numChannels = juce::jmax (inLayout->size(), outLayout->size());
+    if (! log.check ("render length", totalSamples64 * numChannels <= maxTotalSamples,
+                     juce::String (totalSamples64) + " samples on " + juce::String (numChannels) + " channels"))
+        return;
+    const auto totalSamples = (int) totalSamples64;
 
     juce::AudioBuffer<float> audio (numChannels, totalSamples);
     audio.clear();
-    const auto source = input ? input->audio : *generateSignal (options.signal, inLayout->size(), inputSamples, options.rate);
+    const auto source = input ? input->audio : *generateSignal (options.signal, inLayout->size(), (int) inputSamples, options.rate);
     for (int ch = 0; ch < inLayout->size(); ++ch)
-        audio.copyFrom (ch, 0, source, ch, 0, inputSamples);
+        audio.copyFrom (ch, 0, source, ch, 0, (int) inputSamples);
 
     instance->prepare (options.rate, options.block);
     for (int start = 0; start < totalSamples; start += options.block)

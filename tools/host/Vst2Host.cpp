@@ -377,6 +377,11 @@ void Vst2Module::readEffectData()
     data.uniqueId = effect->uniqueID;
     data.category = instance->dispatch (Vst2::effGetPlugCategory);
     data.flags = effect->flags;
+    data.hasEditor = (data.flags & Vst2::effFlagsHasEditor) != 0;
+    data.canReplacing = (data.flags & Vst2::effFlagsCanReplacing) != 0;
+    data.canDoubleReplacing = (data.flags & Vst2::effFlagsCanDoubleReplacing) != 0;
+    data.programChunks = (data.flags & Vst2::effFlagsProgramChunks) != 0;
+    data.isSynth = (data.flags & Vst2::effFlagsIsSynth) != 0;
     data.numPrograms = effect->numPrograms;
     data.numParams = effect->numParams;
     data.numInputs = effect->numInputs;
@@ -419,11 +424,11 @@ std::vector<InfoLine> Vst2Module::describe()
     add ("unique id", hex ((juce::uint32) data.uniqueId) + " \"" + Vst2EffectData::fourCharCode (data.uniqueId) + "\"");
     add ("category", juce::String (data.category) + (data.category == Vst2::kPlugSurroundFx ? " (surround effect)" : ""));
     add ("flags", hex (data.flags));
-    add ("has editor", yesNo ((data.flags & Vst2::effFlagsHasEditor) != 0));
-    add ("can replacing", yesNo ((data.flags & Vst2::effFlagsCanReplacing) != 0));
-    add ("can double replacing", yesNo ((data.flags & Vst2::effFlagsCanDoubleReplacing) != 0));
-    add ("program chunks", yesNo ((data.flags & Vst2::effFlagsProgramChunks) != 0));
-    add ("is synth", yesNo ((data.flags & Vst2::effFlagsIsSynth) != 0));
+    add ("has editor", yesNo (data.hasEditor));
+    add ("can replacing", yesNo (data.canReplacing));
+    add ("can double replacing", yesNo (data.canDoubleReplacing));
+    add ("program chunks", yesNo (data.programChunks));
+    add ("is synth", yesNo (data.isSynth));
     add ("receives MIDI", juce::String (data.canDoReceiveMidi));
     add ("sends MIDI", juce::String (data.canDoSendMidi));
     add ("VST version", juce::String (data.vstVersion));

@@ -17,6 +17,7 @@ struct Vst2EffectData
     int uniqueId = 0;
     juce::int64 category = 0;
     juce::int64 flags = 0;
+    bool hasEditor = false, canReplacing = false, canDoubleReplacing = false, programChunks = false, isSynth = false;
     int numPrograms = 0, numParams = 0, numInputs = 0, numOutputs = 0;
     juce::int64 vstVersion = 0;
     juce::int64 canDoReceiveMidi = 0, canDoSendMidi = 0;
