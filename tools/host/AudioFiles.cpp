@@ -118,27 +118,36 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, in
                                 ? layout
                                 : juce::AudioChannelSet::discreteChannels (numChannels);
 
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
+    // Written next to the target and moved over it only when complete.
+    juce::TemporaryFile temporary (file);
     {
-        error = "cannot write " + file.getFullPathName();
-        return false;
+        auto stream = temporary.getFile().createOutputStream();
+        if (stream == nullptr)
+        {
+            error = "cannot write " + temporary.getFile().getFullPathName();
+            return false;
+        }
+
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, fileLayout, 32, {}, 0));
+        if (writer == nullptr)
+        {
+            error = "no WAV writer for " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz";
+            return false;
+        }
+        stream.release(); // the writer owns it now
+
+        const juce::AudioBuffer<float> channels (const_cast<float* const*> (audio.getArrayOfReadPointers()),
+                                                 juce::jmin (numChannels, audio.getNumChannels()), audio.getNumSamples());
+        if (! writer->writeFromAudioSampleBuffer (channels, 0, channels.getNumSamples()))
+        {
+            error = "writing samples to " + temporary.getFile().getFullPathName() + " failed";
+            return false;
+        }
     }
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, fileLayout, 32, {}, 0));
-    if (writer == nullptr)
+    if (! temporary.overwriteTargetFileWithTemporary())
     {
-        error = "no WAV writer for " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz";
-        return false;
-    }
-    stream.release(); // the writer owns it now
-
-    const juce::AudioBuffer<float> channels (const_cast<float* const*> (audio.getArrayOfReadPointers()),
-                                             juce::jmin (numChannels, audio.getNumChannels()), audio.getNumSamples());
-    if (! writer->writeFromAudioSampleBuffer (channels, 0, channels.getNumSamples()))
-    {
-        error = "writing samples to " + file.getFullPathName() + " failed";
+        error = "cannot replace " + file.getFullPathName();
         return false;
     }
 
