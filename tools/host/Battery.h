@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/host/CheckLog.h"
+#include "tools/host/HostedPlugin.h"
+
+namespace quenta::host
+{
+// The identity every module of the plug-in reports.
+namespace Expected
+{
+inline constexpr const char* productName = "Quenta";
+inline constexpr const char* vendor = "HALVENMARK";
+inline constexpr const char* version = "1.3.28";
+inline constexpr int versionCode = 0x1031C;
+inline constexpr const char* manufacturerCode = "OVRN";
+inline constexpr const char* pluginCode = "QVR7";
+inline constexpr const char* subCategories = "Fx|Reverb";
+inline constexpr const char* vst3SdkVersion = "VST 3.7.2";
+inline constexpr const char* audioClassCategory = "Audio Module Class";
+inline constexpr const char* controllerClassCategory = "Component Controller Class";
+inline constexpr int vst2SurroundCategory = 7;
+} // namespace Expected
+
+// The checks of `validate`, each on its own so that more can be added per format.
+void checkEntryPoints (PluginModule& module, CheckLog& log);
+void checkIdentity (PluginModule& module, CheckLog& log);
+// The host's layout names cover the plug-in's own table, in its order.
+void checkLayoutTable (CheckLog& log);
+// Every layout case negotiated as each format allows it, and noise processed in every accepted one.
+void checkLayoutsAndProcessing (PluginModule& module, CheckLog& log);
+// State saved, restored into a second instance and saved again unchanged.
+void checkStateRoundTrip (PluginModule& module, CheckLog& log);
+
+void runValidation (PluginModule& module, CheckLog& log);
+} // namespace quenta::host

@@ -1,0 +1,421 @@
+// quenta-host: loads a built VST3 or VST2 module of the plug-in without a DAW, prints its factory
+// data, validates it and renders audio through it.
+
+#include "tools/host/AudioFiles.h"
+#include "tools/host/Battery.h"
+#include "tools/host/CheckLog.h"
+#include "tools/host/HostedPlugin.h"
+#include "tools/host/Layouts.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <X11/Xlib.h>
+#endif
+
+namespace quenta::host
+{
+namespace
+{
+const char* const usage = R"(quenta-host: loads a Quenta VST3 or VST2 module without a DAW.
+
+Usage:
+  quenta-host info <module>
+      Prints the module's factory data, parameters and programs.
+  quenta-host validate <module>
+      Runs the checks: entry points, identity, every supported layout (and the refused ones),
+      noise through every accepted layout, state saved and restored into a second instance.
+  quenta-host render <module> --out <file.wav> [options]
+      Renders a WAV file or a generated signal through the module into a 32-bit float WAV file.
+  quenta-host layouts
+      Lists the layout names and which layouts each format can negotiate.
+  quenta-host --help
+
+<module> is a .vst3 bundle (or the library inside it) for VST3, or a VST2 library (.so, .dll).
+
+render options:
+  --out FILE        the WAV file to write (required)
+  --in FILE         a WAV file to process; its sample rate is used
+  --signal NAME     a generated input instead of --in: demo (four plucked notes, then
+                    silence), impulse, noise, burst (50 ms of noise), sine (440 Hz) or silence
+                    (default: demo)
+  --layout NAME     the output layout (default: the input file's layout, or stereo)
+  --in-layout NAME  the input layout: the output layout, or stereo into a larger output
+                    (default: the input file's layout, or the output layout)
+  --program N       select host program N (counted from 0) before rendering
+  --seconds S       length of a generated signal in seconds (default: 2)
+  --tail S          seconds of silence appended to the input (default: 0)
+  --rate R          sample rate of a generated signal (default: 48000)
+  --block B         block size (default: 512)
+
+A layout is a name that `quenta-host layouts` lists (stereo, 5.1, 7.1.4, ...) or JUCE channel
+abbreviations such as "L R C Lfe Ls Rs".
+
+Every command ends with one line "N passed, N failed" and exits with 0 only when nothing failed.
+)";
+
+void print (const juce::String& text)
+{
+    std::fputs ((text + "\n").toRawUTF8(), stdout);
+    std::fflush (stdout);
+}
+
+juce::File absoluteFile (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+std::unique_ptr<PluginModule> openModule (const juce::String& path, CheckLog& log)
+{
+    if (! log.check ("module path given", path.isNotEmpty()))
+        return nullptr;
+
+    const auto file = absoluteFile (path);
+    juce::String error;
+    auto module = PluginModule::open (file, error);
+    log.check ("module loads", module != nullptr,
+               module != nullptr ? getFormatName (module->getFormat()) + " " + module->getFile().getFullPathName() : error);
+    return module;
+}
+
+//==============================================================================
+void runInfo (const juce::StringArray& args, CheckLog& log)
+{
+    auto module = openModule (args[1], log);
+    if (module == nullptr)
+        return;
+
+    for (const auto& line : module->describe())
+        print (line.key + ": " + line.value);
+
+    juce::String error;
+    auto instance = module->createInstance (error);
+    if (! log.check ("instance created", instance != nullptr, error))
+        return;
+
+    print ("default channels: " + juce::String (instance->getNumInputChannels()) + " in, "
+           + juce::String (instance->getNumOutputChannels()) + " out");
+    print ("tail: " + juce::String (instance->getTailSeconds()) + " s");
+
+    const auto numParameters = instance->getNumParameters();
+    print ("parameters: " + juce::String (numParameters));
+    for (int i = 0; i < numParameters; ++i)
+        print ("  " + juce::String (i) + ": " + instance->getParameterName (i) + " = " + instance->getParameterText (i)
+               + " (" + juce::String (instance->getParameterValue (i), 4) + ")");
+
+    const auto numPrograms = instance->getNumPrograms();
+    print ("programs: " + juce::String (numPrograms) + ", current " + juce::String (instance->getCurrentProgram()));
+    for (int i = 0; i < numPrograms; ++i)
+        print ("  " + juce::String (i) + ": " + instance->getProgramName (i));
+
+    print ("state: " + juce::String ((int) instance->getState().getSize()) + " bytes");
+}
+
+void runValidate (const juce::StringArray& args, CheckLog& log)
+{
+    if (args.size() > 2)
+    {
+        log.check ("command line", false, "validate takes only the module");
+        return;
+    }
+
+    if (auto module = openModule (args[1], log))
+        runValidation (*module, log);
+}
+
+void runLayouts (CheckLog& log)
+{
+    print ("name          VST3      VST2      channels");
+    for (const auto& layout : getNamedLayouts())
+        print (juce::String (layout.name).paddedRight (' ', 14) + juce::String (layout.overVst3 ? "yes" : "no").paddedRight (' ', 10)
+               + juce::String (layout.overVst2 ? "yes" : "no").paddedRight (' ', 10) + layout.set.getSpeakerArrangementAsString());
+    print ("(yes: the layout can be negotiated in = out over that format)");
+    checkLayoutTable (log);
+}
+
+//==============================================================================
+struct RenderOptions
+{
+    juce::String module, out, in, signal = "demo", layout, inLayout;
+    int program = -1;
+    double seconds = 2.0, tail = 0.0, rate = 48000.0;
+    int block = 512;
+    bool rateGiven = false;
+};
+
+bool parseNumber (const juce::String& text, double minimum, double maximum, double& result)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.+-eE"))
+        return false;
+
+    const auto value = trimmed.getDoubleValue();
+    if (! std::isfinite (value) || value < minimum || value > maximum)
+        return false;
+
+    result = value;
+    return true;
+}
+
+bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, juce::String& error)
+{
+    options.module = args[1];
+    if (options.module.isEmpty() || options.module.startsWith ("--"))
+    {
+        error = "render needs the module first";
+        return false;
+    }
+
+    for (int i = 2; i < args.size(); i += 2)
+    {
+        const auto& name = args[i];
+        if (i + 1 >= args.size())
+        {
+            error = name + " needs a value";
+            return false;
+        }
+        const auto& value = args[i + 1];
+        double number = 0.0;
+
+        if (name == "--out")
+            options.out = value;
+        else if (name == "--in")
+            options.in = value;
+        else if (name == "--signal")
+            options.signal = value;
+        else if (name == "--layout")
+            options.layout = value;
+        else if (name == "--in-layout")
+            options.inLayout = value;
+        else if (name == "--program" && parseNumber (value, 0, 1.0e6, number) && number == std::floor (number))
+            options.program = (int) number;
+        else if (name == "--seconds" && parseNumber (value, 0.0, 3600.0, number))
+            options.seconds = number;
+        else if (name == "--tail" && parseNumber (value, 0.0, 3600.0, number))
+            options.tail = number;
+        else if (name == "--rate" && parseNumber (value, 8000.0, 768000.0, number))
+        {
+            options.rate = number;
+            options.rateGiven = true;
+        }
+        else if (name == "--block" && parseNumber (value, 1, 65536, number) && number == std::floor (number))
+            options.block = (int) number;
+        else
+        {
+            error = "unknown option or bad value: " + name + " " + value;
+            return false;
+        }
+    }
+
+    if (options.out.isEmpty())
+    {
+        error = "render needs --out";
+        return false;
+    }
+    if (! getSignalNames().contains (options.signal))
+    {
+        error = "unknown signal " + options.signal + " (" + getSignalNames().joinIntoString (", ") + ")";
+        return false;
+    }
+    return true;
+}
+
+// The layout a WAV file's channels stand for.
+std::optional<juce::AudioChannelSet> layoutOfFile (const WavContents& contents)
+{
+    const auto channels = contents.audio.getNumChannels();
+    if (contents.layout.size() == channels && ! contents.layout.isDiscreteLayout())
+        return contents.layout;
+    if (channels == 1)
+        return juce::AudioChannelSet::mono();
+    if (channels == 2)
+        return juce::AudioChannelSet::stereo();
+    return std::nullopt;
+}
+
+void runRender (const juce::StringArray& args, CheckLog& log)
+{
+    RenderOptions options;
+    juce::String error;
+    if (! log.check ("command line", parseRenderOptions (args, options, error), error))
+        return;
+
+    // The input: a file or a generated signal.
+    std::optional<WavContents> input;
+    if (options.in.isNotEmpty())
+    {
+        input = readWav (absoluteFile (options.in), error);
+        if (! log.check ("input file read", input.has_value(), input ? options.in : error))
+            return;
+        if (options.rateGiven && options.rate != input->sampleRate)
+        {
+            log.check ("sample rate", false, "the input file is at " + juce::String (input->sampleRate)
+                                                 + " Hz; render does not resample");
+            return;
+        }
+        options.rate = input->sampleRate;
+    }
+
+    auto parseGiven = [&log] (const juce::String& text, const char* what) -> std::optional<juce::AudioChannelSet>
+    {
+        auto set = parseLayout (text);
+        log.check (juce::String (what) + " " + text, set.has_value(), set ? set->getSpeakerArrangementAsString() : "unknown layout");
+        return set;
+    };
+
+    std::optional<juce::AudioChannelSet> fileLayout;
+    if (input)
+    {
+        fileLayout = layoutOfFile (*input);
+        if (! fileLayout && options.inLayout.isEmpty())
+        {
+            log.check ("input layout", false, juce::String (input->audio.getNumChannels())
+                                                  + " channels in the file and no channel layout: give --in-layout");
+            return;
+        }
+    }
+
+    std::optional<juce::AudioChannelSet> outLayout, inLayout;
+    if (options.layout.isNotEmpty())
+        outLayout = parseGiven (options.layout, "output layout");
+    else
+        outLayout = fileLayout ? *fileLayout : juce::AudioChannelSet::stereo();
+
+    if (options.inLayout.isNotEmpty())
+        inLayout = parseGiven (options.inLayout, "input layout");
+    else
+        inLayout = fileLayout ? fileLayout : outLayout;
+
+    if (! outLayout || ! inLayout)
+        return;
+
+    if (input && ! log.check ("input file matches the input layout", input->audio.getNumChannels() == inLayout->size(),
+                              juce::String (input->audio.getNumChannels()) + " channels in the file, "
+                                  + juce::String (inLayout->size()) + " in " + getLayoutName (*inLayout)))
+        return;
+
+    auto module = openModule (options.module, log);
+    if (module == nullptr)
+        return;
+
+    auto instance = module->createInstance (error);
+    if (! log.check ("instance created", instance != nullptr, error))
+        return;
+
+    if (options.program >= 0)
+    {
+        const auto numPrograms = instance->getNumPrograms();
+        if (! log.check ("program " + juce::String (options.program) + " exists", options.program < numPrograms,
+                         juce::String (numPrograms) + " programs"))
+            return;
+        instance->setCurrentProgram (options.program);
+        instance->idle();
+        log.check ("program " + juce::String (options.program) + " selected",
+                   instance->getCurrentProgram() == options.program, instance->getProgramName (options.program));
+    }
+
+    const auto layoutName = getLayoutName (*inLayout) + " in, " + getLayoutName (*outLayout) + " out";
+    const auto accepted = instance->setLayout (*inLayout, *outLayout);
+    if (! log.check ("layout " + layoutName + " accepted", accepted,
+                     "plug-in reports " + juce::String (instance->getNumInputChannels()) + " in, "
+                         + juce::String (instance->getNumOutputChannels()) + " out"))
+        return;
+
+    // Input, then the tail, in one buffer wide enough for the inputs and the outputs.
+    const auto inputSamples = input ? (juce::int64) input->audio.getNumSamples() : (juce::int64) std::llround (options.seconds * options.rate);
+    const auto totalSamples64 = inputSamples + (juce::int64) std::llround (options.tail * options.rate);
+    const auto numChannels = juce::jmax (inLayout->size(), outLayout->size());
+    if (! log.check ("render length", totalSamples64 * numChannels <= maxTotalSamples,
+                     juce::String (totalSamples64) + " samples on " + juce::String (numChannels) + " channels"))
+        return;
+    const auto totalSamples = (int) totalSamples64;
+
+    juce::AudioBuffer<float> audio (numChannels, totalSamples);
+    audio.clear();
+    const auto source = input ? input->audio : *generateSignal (options.signal, inLayout->size(), (int) inputSamples, options.rate);
+    for (int ch = 0; ch < inLayout->size(); ++ch)
+        audio.copyFrom (ch, 0, source, ch, 0, (int) inputSamples);
+
+    instance->prepare (options.rate, options.block);
+    for (int start = 0; start < totalSamples; start += options.block)
+    {
+        const auto count = juce::jmin (options.block, totalSamples - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), numChannels, start, count);
+        instance->process (block);
+    }
+    instance->release();
+
+    log.check ("output finite", isFinite (audio, outLayout->size()));
+
+    const auto outFile = absoluteFile (options.out);
+    if (! log.check ("output written", writeWav (outFile, audio, outLayout->size(), options.rate, *outLayout, error),
+                     error.isEmpty() ? outFile.getFullPathName() : error))
+        return;
+
+    const auto written = readWav (outFile, error);
+    log.check ("output file holds " + juce::String (outLayout->size()) + " channels of " + juce::String (totalSamples)
+                   + " samples at " + juce::String (options.rate) + " Hz",
+               written && written->audio.getNumChannels() == outLayout->size()
+                   && written->audio.getNumSamples() == totalSamples && written->sampleRate == options.rate,
+               written ? juce::String (written->audio.getNumChannels()) + " channels, "
+                             + juce::String (written->audio.getNumSamples()) + " samples"
+                       : error);
+}
+
+//==============================================================================
+#if JUCE_LINUX || JUCE_BSD
+// Without these, the first X error that a plug-in's window code causes ends the process.
+int handleXError (Display*, XErrorEvent* event)
+{
+    std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
+    return 0;
+}
+#endif
+
+int run (const juce::StringArray& args)
+{
+    const auto command = args[0];
+    if (args.isEmpty() || command == "--help" || command == "-h" || command == "help")
+    {
+        print (usage);
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    CheckLog log;
+    if (command == "info" && args.size() == 2)
+        runInfo (args, log);
+    else if (command == "validate")
+        runValidate (args, log);
+    else if (command == "render")
+        runRender (args, log);
+    else if (command == "layouts" && args.size() == 1)
+        runLayouts (log);
+    else
+    {
+        print (usage);
+        log.check ("command line", false, "unknown command or wrong arguments: " + args.joinIntoString (" "));
+    }
+
+    log.printSummary();
+    return log.getNumFailed() == 0 ? 0 : 1;
+}
+} // namespace
+} // namespace quenta::host
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+   #if JUCE_LINUX || JUCE_BSD
+    XSetErrorHandler (quenta::host::handleXError);
+   #endif
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return quenta::host::run (args);
+}
