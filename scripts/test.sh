@@ -11,3 +11,11 @@ build_windows "$repo/build/windows"
 build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
 
 ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900
+
+# The unit tests again, built with ThreadSanitizer: the framework's, engine's and processor's thread
+# crossings are exercised by their stress tests.
+cmake -S "$repo" -B "$repo/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTA_TSAN=ON \
+    -DQUENTA_BUILD_BENCHMARKS=OFF
+cmake --build "$repo/build/tsan" -j "$jobs" --target quenta_unit_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$repo/build/tsan" -j "$jobs" --output-on-failure --timeout 900 -LE 'plugin|wine'
