@@ -1,0 +1,400 @@
+#pragma once
+
+#include "foundation/ppf/ParameterDef.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+namespace ppf
+{
+class WarningsAndErrors;
+
+// The interface every parameter kind (Float, Bool, Choice) shares.
+class Parameter
+{
+public:
+    virtual ~Parameter();
+
+    virtual void beginChangeGesture() = 0;
+    virtual void endChangeGesture() = 0;
+    virtual bool isChangeGestureActive() const = 0;
+    virtual bool isConstant() const = 0;
+    virtual int getPersistence() const = 0;
+    virtual bool isSavedInState() const;
+    virtual bool isRestoredFromState() const;
+    virtual bool isNotPersistent() const;
+    virtual void resetToDefault() = 0;
+    virtual float getNormalisedDefaultValue() const = 0;
+    virtual juce::Value getAsValue() = 0;
+    virtual float getNormalisedValue() const = 0;
+    virtual void setNormalisedValue (float normalisedValue) = 0;
+    virtual juce::String getCurrentValueAsText (int maximumLength) const = 0;
+    virtual juce::String getTextForNormalisedValue (float normalisedValue, int maximumLength) const = 0;
+    virtual float getNormalisedValueForText (const juce::String& text) const = 0;
+    virtual const juce::NormalisableRange<float>& getNormalisableRange() const = 0;
+
+    // This parameter's element of the saved state, or null when it writes none.
+    virtual std::unique_ptr<juce::XmlElement> createXml (WarningsAndErrors& warnings) const = 0;
+
+    // Skips a locked parameter unless restoreMode is 1, otherwise calls restore.
+    virtual void restoreFromState (const juce::XmlElement& stateElement, WarningsAndErrors& warnings, int restoreMode);
+
+    // Reads this parameter's element of stateElement, appending entries to warnings.
+    virtual void restore (const juce::XmlElement& stateElement, WarningsAndErrors& warnings) = 0;
+
+    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getParamID() const noexcept { return paramID; }
+
+    // A locked parameter keeps its value when a preset is loaded. Safe on any thread.
+    bool isLocked() const noexcept;
+    void lock();
+
+    // A juce::Value on the lock flag's source, for a widget to refer its own value to
+    // (juce::Value::referTo); both then share the flag.
+    juce::Value getLockValue() const;
+
+protected:
+    Parameter (const juce::String& displayName, const juce::String& parameterID);
+
+private:
+    class LockValueSource;
+
+    const juce::String name;
+    const juce::String paramID;
+    juce::ReferenceCountedObjectPtr<LockValueSource> lockSource;
+    juce::Value lockValue;
+
+    JUCE_DECLARE_NON_COPYABLE (Parameter)
+};
+
+namespace detail
+{
+    //==========================================================================
+    // A bounded queue that any number of threads may write at once and one thread (the message
+    // thread) reads. A write never waits: when the queue is full the event is dropped.
+    template <typename Event, int capacity>
+    class MultiWriterEventQueue
+    {
+    public:
+        static_assert (capacity > 0, "capacity must be positive");
+
+        MultiWriterEventQueue() noexcept
+        {
+            for (int i = 0; i < capacity; ++i)
+                cells[(size_t) i].sequence.store ((size_t) i, std::memory_order_relaxed);
+        }
+
+        bool push (const Event& event) noexcept
+        {
+            auto position = writePosition.load (std::memory_order_relaxed);
+
+            for (;;)
+            {
+                auto& cell = cells[position % (size_t) capacity];
+                const auto sequence = cell.sequence.load (std::memory_order_acquire);
+                const auto difference = (std::ptrdiff_t) (sequence - position);
+
+                if (difference == 0)
+                {
+                    if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
+                    {
+                        cell.event = event;
+                        cell.sequence.store (position + 1, std::memory_order_release);
+                        return true;
+                    }
+                }
+                else if (difference < 0)
+                {
+                    return false;
+                }
+                else
+                {
+                    position = writePosition.load (std::memory_order_relaxed);
+                }
+            }
+        }
+
+        // Reader only. False when no complete event is waiting.
+        bool pop (Event& event) noexcept
+        {
+            const auto position = readPosition.load (std::memory_order_relaxed);
+            auto& cell = cells[position % (size_t) capacity];
+            const auto sequence = cell.sequence.load (std::memory_order_acquire);
+
+            if ((std::ptrdiff_t) (sequence - (position + 1)) < 0)
+                return false;
+
+            event = cell.event;
+            cell.sequence.store (position + (size_t) capacity, std::memory_order_release);
+            readPosition.store (position + 1, std::memory_order_relaxed);
+            return true;
+        }
+
+    private:
+        struct Cell
+        {
+            std::atomic<size_t> sequence { 0 };
+            Event event {};
+        };
+
+        std::array<Cell, (size_t) capacity> cells;
+        std::atomic<size_t> writePosition { 0 };
+        std::atomic<size_t> readPosition { 0 };
+    };
+
+    //==========================================================================
+    // Listener pointers under their own lock; the lock is held for a whole walk. The number of
+    // listeners can be read on any thread without the lock.
+    template <typename ListenerType>
+    class ParameterListenerList
+    {
+    public:
+        bool add (ListenerType* listener)
+        {
+            if (listener == nullptr)
+                return false;
+
+            const juce::ScopedLock sl (lock);
+
+            if (listeners.contains (listener))
+                return false;
+
+            listeners.add (listener);
+            count.store (listeners.size(), std::memory_order_release);
+            return true;
+        }
+
+        void remove (ListenerType* listener)
+        {
+            const juce::ScopedLock sl (lock);
+            listeners.removeFirstMatchingValue (listener);
+            count.store (listeners.size(), std::memory_order_release);
+        }
+
+        bool contains (ListenerType* listener) const
+        {
+            const juce::ScopedLock sl (lock);
+            return listeners.contains (listener);
+        }
+
+        int size() const noexcept { return count.load (std::memory_order_acquire); }
+
+        // Calls fn on each listener, last to first; listeners removed during the walk are skipped.
+        template <typename Function>
+        void call (Function&& fn)
+        {
+            const juce::ScopedLock sl (lock);
+
+            for (int i = listeners.size(); --i >= 0;)
+            {
+                const int numListeners = listeners.size();
+
+                if (i >= numListeners)
+                {
+                    i = numListeners - 1;
+
+                    if (i < 0)
+                        break;
+                }
+
+                fn (*listeners.getUnchecked (i));
+            }
+        }
+
+    private:
+        juce::CriticalSection lock;
+        juce::Array<ListenerType*> listeners;
+        std::atomic<int> count { 0 };
+    };
+} // namespace detail
+
+//==============================================================================
+// What every kind shares: the two listener lists, the event queue delivered on the message
+// thread and the gesture counter. ValueType is the kind's value (float, bool, int).
+template <typename ValueType, typename ListenerType>
+class NotifyingParameter : public Parameter,
+                           private juce::AsyncUpdater
+{
+public:
+    // 100 slots, one always empty: at most 99 events wait for the message thread.
+    static constexpr int eventQueueSize = 100;
+    static constexpr int maxPendingEvents = eventQueueSize - 1;
+
+    ~NotifyingParameter() override
+    {
+        cancelPendingUpdate();
+    }
+
+    void beginChangeGesture() override
+    {
+        bool outermost = false;
+
+        {
+            const juce::SpinLock::ScopedLockType sl (gestureLock);
+            outermost = (gestureCount.fetch_add (1, std::memory_order_relaxed) == 0);
+        }
+
+        if (outermost)
+        {
+            hostGestureBegan();
+            notify (&NotifyingParameter::deliverGestureBegan, ValueType {});
+        }
+    }
+
+    void endChangeGesture() override
+    {
+        bool outermost = false;
+
+        {
+            const juce::SpinLock::ScopedLockType sl (gestureLock);
+            const auto count = gestureCount.load (std::memory_order_relaxed);
+
+            if (count <= 0)
+                return;
+
+            gestureCount.store (count - 1, std::memory_order_relaxed);
+            outermost = (count == 1);
+        }
+
+        if (outermost)
+        {
+            hostGestureEnded();
+            notify (&NotifyingParameter::deliverGestureEnded, ValueType {});
+        }
+    }
+
+    bool isChangeGestureActive() const override
+    {
+        return gestureCount.load (std::memory_order_relaxed) > 0;
+    }
+
+    // Synchronous listeners are called at once, on the thread that changes the parameter.
+    void addListener (ListenerType* listener, bool skipInitialCallbacks = false)
+    {
+        addTo (listeners, listener, skipInitialCallbacks);
+    }
+
+    void removeListener (ListenerType* listener)
+    {
+        listeners.remove (listener);
+    }
+
+    // Asynchronous listeners are called on the message thread.
+    void addAsyncListener (ListenerType* listener, bool skipInitialCallbacks = false)
+    {
+        addTo (asyncListeners, listener, skipInitialCallbacks);
+    }
+
+    void removeAsyncListener (ListenerType* listener)
+    {
+        asyncListeners.remove (listener);
+    }
+
+protected:
+    NotifyingParameter (const juce::String& displayName, const juce::String& parameterID)
+        : Parameter (displayName, parameterID)
+    {
+    }
+
+    // The value passed to listeners for an initial callback.
+    virtual ValueType getValueForListeners() const = 0;
+
+    // Calls the listener's parameterChanged with this kind's arguments.
+    virtual void callParameterChanged (ListenerType& listener, ValueType newValue) = 0;
+
+    // Called at the outermost begin and end, before the listeners hear of them.
+    virtual void hostGestureBegan() {}
+    virtual void hostGestureEnded() {}
+
+    // Queues the change for the asynchronous listeners (when there are any), then calls the
+    // synchronous ones on this thread.
+    void notifyValueChanged (ValueType newValue)
+    {
+        notify (&NotifyingParameter::deliverValueChanged, newValue);
+    }
+
+private:
+    using Delivery = void (NotifyingParameter::*) (ValueType);
+
+    struct NotificationEvent
+    {
+        Delivery deliver = nullptr;
+        ValueType value {};
+    };
+
+    void notify (Delivery delivery, ValueType value)
+    {
+        if (asyncListeners.size() > 0)
+        {
+            eventQueue.push ({ delivery, value });
+            triggerAsyncUpdate();
+        }
+
+        if (delivery == &NotifyingParameter::deliverValueChanged)
+            listeners.call ([this, value] (ListenerType& l) { callParameterChanged (l, value); });
+        else if (delivery == &NotifyingParameter::deliverGestureBegan)
+            listeners.call ([this] (ListenerType& l) { l.changeGestureBegan (getParamID()); });
+        else
+            listeners.call ([this] (ListenerType& l) { l.changeGestureEnded (getParamID()); });
+    }
+
+    void deliverValueChanged (ValueType value)
+    {
+        asyncListeners.call ([this, value] (ListenerType& l) { callParameterChanged (l, value); });
+    }
+
+    void deliverGestureBegan (ValueType)
+    {
+        asyncListeners.call ([this] (ListenerType& l) { l.changeGestureBegan (getParamID()); });
+    }
+
+    void deliverGestureEnded (ValueType)
+    {
+        asyncListeners.call ([this] (ListenerType& l) { l.changeGestureEnded (getParamID()); });
+    }
+
+    void handleAsyncUpdate() override
+    {
+        // Deliver at most one queue's worth per message, so writers that keep the queue filled
+        // cannot hold the message thread here.
+        NotificationEvent event;
+
+        for (int i = 0; i < maxPendingEvents; ++i)
+        {
+            if (! eventQueue.pop (event))
+                return;
+
+            (this->*event.deliver) (event.value);
+        }
+
+        triggerAsyncUpdate();
+    }
+
+    void addTo (detail::ParameterListenerList<ListenerType>& list, ListenerType* listener, bool skipInitialCallbacks)
+    {
+        if (listener == nullptr)
+            return;
+
+        list.add (listener);
+
+        if (skipInitialCallbacks)
+            return;
+
+        callParameterChanged (*listener, getValueForListeners());
+
+        const juce::SpinLock::ScopedLockType sl (gestureLock);
+
+        if (gestureCount.load (std::memory_order_relaxed) > 0)
+            listener->changeGestureBegan (getParamID());
+    }
+
+    detail::MultiWriterEventQueue<NotificationEvent, maxPendingEvents> eventQueue;
+    detail::ParameterListenerList<ListenerType> listeners;
+    detail::ParameterListenerList<ListenerType> asyncListeners;
+    juce::SpinLock gestureLock;
+    std::atomic<int> gestureCount { 0 };
+};
+
+} // namespace ppf

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "foundation/ppf/Parameter.h"
+
+namespace ppf
+{
+class ParameterBoolListener
+{
+public:
+    virtual ~ParameterBoolListener() = default;
+    virtual void parameterChanged (juce::StringRef paramID, bool newValue) = 0;
+    virtual void changeGestureBegan (juce::StringRef /*paramID*/) {}
+    virtual void changeGestureEnded (juce::StringRef /*paramID*/) {}
+};
+
+// A two-state parameter.
+class ParameterBool : public NotifyingParameter<bool, ParameterBoolListener>
+{
+public:
+    using Listener = ParameterBoolListener;
+
+    ~ParameterBool() override;
+
+    int getPersistence() const override;
+    void resetToDefault() override;
+    float getNormalisedDefaultValue() const override;
+    juce::Value getAsValue() override;
+    float getNormalisedValue() const override;
+    void setNormalisedValue (float normalisedValue) override;
+    juce::String getCurrentValueAsText (int maximumLength) const override;
+    juce::String getTextForNormalisedValue (float normalisedValue, int maximumLength) const override;
+    float getNormalisedValueForText (const juce::String& text) const override;
+    std::unique_ptr<juce::XmlElement> createXml (WarningsAndErrors& warnings) const override;
+    void restore (const juce::XmlElement& stateElement, WarningsAndErrors& warnings) override;
+
+    virtual void setValue (bool newValue) = 0;
+    Parameter& assign (bool newValue);
+
+    // A plain atomic read, safe on any thread.
+    virtual bool getValue() const = 0;
+
+    const ParameterBoolDef& getDefinition() const noexcept { return definition; }
+
+protected:
+    explicit ParameterBool (const ParameterBoolDef& def);
+
+    bool getValueForListeners() const override { return getValue(); }
+    void callParameterChanged (Listener& listener, bool newValue) override;
+
+    const ParameterBoolDef definition;
+
+private:
+    class ParameterBoolValueSource;
+};
+
+// Holds its value itself; no host parameter. Every setValue notifies, changed or not.
+class ParameterBoolNonAutomatable final : public ParameterBool
+{
+public:
+    explicit ParameterBoolNonAutomatable (const ParameterBoolDef& def);
+
+    bool isConstant() const override { return false; }
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+    void setValue (bool newValue) override;
+    bool getValue() const override { return value.load (std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> value;
+    const juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f };
+};
+
+// Wraps a juce::AudioParameterBool that it creates and hands to the sink.
+class ParameterBoolAutomatable final : public ParameterBool,
+                                       private juce::AudioProcessorParameter::Listener
+{
+public:
+    ParameterBoolAutomatable (const ParameterBoolDef& def, const HostParameterSink& sink);
+    ~ParameterBoolAutomatable() override;
+
+    bool isConstant() const override { return false; }
+    const juce::NormalisableRange<float>& getNormalisableRange() const override;
+    void setValue (bool newValue) override;
+    bool getValue() const override { return lastValue.load (std::memory_order_relaxed); }
+
+private:
+    void hostGestureBegan() override;
+    void hostGestureEnded() override;
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioParameterBool* hostParameter = nullptr;
+    std::atomic<bool> lastValue { false };
+};
+
+} // namespace ppf
