@@ -1,7 +1,8 @@
 #pragma once
 
-#include "dsp/DiffusionDelayLine.h"
 #include "dsp/MultiChannelFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <vector>
@@ -15,6 +16,12 @@ class ParameterFloat;
 // Diffuses the late reverb's 16 input signals: per line a first-order high-pass, a first-order
 // low-pass and five Schroeder allpasses whose prime-based delays grow with the room size.
 // Reads "size", "diffusion", "lowDampFreqInHz" and "highDampFreqInHz" on the processing thread.
+//
+// Every allpass line behaves as a DiffusionDelayLine (two read heads handing over by a 100-sample
+// crossfade at counter 1000 of every 1100 samples). All 80 lines are read once per sample from
+// the same start, so they share one counter and one crossfade, and the lines of a stage share
+// their capacity and write position; the network keeps those once and the lines' heads, delays
+// and buffers side by side, stage by stage.
 class DiffusionNetwork
 {
 public:
@@ -31,7 +38,7 @@ public:
     explicit DiffusionNetwork (ppf::Bundle& bundle);
 
     // Rate, smoothers, filters, coefficients, delays and allpass gains for a new stream, and
-    // cleared buffers. Heads, counters and crossfades of the lines continue. Allocates.
+    // cleared buffers. Heads, the counter and the crossfade continue.
     void prepare (float internalSampleRate);
 
     // Damping filters follow "highDampFreqInHz" and "lowDampFreqInHz" with 50 ms ramps.
@@ -52,15 +59,38 @@ public:
     // Runs all 16 lines for one sample; in and out may be the same array.
     void process (const float* in, float* out) noexcept;
 
-    DiffusionDelayLine& getLine (int stage, int line) noexcept { return stages[(size_t) stage][(size_t) line]; }
     float getSampleRate() const noexcept { return sampleRate; }
+    float getGain (int stage) const noexcept { return stages[(size_t) stage].gain; }
+    int getDelay (int stage, int line) const noexcept { return stages[(size_t) stage].delay[(size_t) line]; }
+    int getCapacity (int stage) const noexcept { return stages[(size_t) stage].capacity; }
 
 private:
+    struct Stage
+    {
+        explicit Stage (int lineCapacity);
+
+        int capacity;
+        std::vector<float> buffer; // line j at [j * capacity, (j + 1) * capacity)
+        int writeIndex = 0;
+        // Each head as its distance behind the write position, in [0, capacity): heads and write
+        // position advance together, so the distance stays until the head is moved.
+        std::array<int, numLines> offsetA {}, offsetB {};
+        std::array<int, numLines> delay {}; // used at the next head switch, in [0, capacity]
+        float gain = 0.5f;
+    };
+
     void setAllpassGains (float gain) noexcept;
 
     float sampleRate = 44100.0f;
     float lastSize = 0.0f;
-    std::array<std::vector<DiffusionDelayLine>, numStages> stages;
+    std::vector<Stage> stages;
+
+    // The timing every line follows: a head switch at counter 1000 of every 1100 samples.
+    int counter = 0;
+    int switchPoint = 1000;
+    int period = 1100;
+    juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
+
     MultiChannelFilter lowDampFilter, highDampFilter;
     juce::LinearSmoothedValue<float> highDampFreq, lowDampFreq, allpassGain;
     ppf::ParameterFloat* sizeParameter = nullptr;

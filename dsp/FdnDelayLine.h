@@ -18,48 +18,56 @@ struct FdnDelayLine
 
     explicit FdnDelayLine (int prime)
         : capacity (capacityForPrime (prime)),
-          buffer ((size_t) capacity, 0.0f)
+          buffer ((size_t) capacity, 0.0f),
+          modulationLimit ((float) (capacity / 2))
     {
         setDelayAndModulation ((float) (capacity - 3), 0.0f);
     }
 
-    void setDelayAndModulation (float delayInSamples, float modulationInSamples) noexcept
+    // The delay for the next head switch, limited to [1, capacity - 3] and truncated.
+    void setDelay (float delayInSamples) noexcept
     {
         const auto highest = (float) (capacity - 3);
-        const auto limited = delayInSamples > 1.0f ? std::fmin (delayInSamples, highest) : 1.0f;
-        delay = (int) limited;
-
-        // A modulation is far shorter than the line; anything else (not a number) reads as none.
-        if (! (std::abs (modulationInSamples) < (float) (capacity / 2)))
-            modulationInSamples = 0.0f;
-
-        const auto offset = std::floor (modulationInSamples);
-        modulationOffset = (int) offset;
-        const auto f = modulationInSamples - offset;
-
-        if (f == 0.0f)
-        {
-            weights[0] = 0.0f;
-            weights[1] = 1.0f;
-            weights[2] = 0.0f;
-            weights[3] = 0.0f;
-        }
-        else
-        {
-            const auto f2 = f * f;
-            const auto f3 = f2 * f;
-            weights[0] = -0.5f * f3 + f2 - 0.5f * f;
-            weights[1] = 1.5f * f3 - 2.5f * f2 + 1.0f;
-            weights[2] = -1.5f * f3 + 2.0f * f2 + 0.5f * f;
-            weights[3] = 0.5f * f3 - 0.5f * f2;
-        }
+        delay = (int) (delayInSamples > 1.0f ? (delayInSamples < highest ? delayInSamples : highest) : 1.0f);
     }
 
-    float read() noexcept
+    // Catmull-Rom weights of the taps at -1, 0, +1, +2 for a fraction f in [0, 1); (0, 1, 0, 0)
+    // at f = 0.
+    static void interpolationWeights (float f, float* w) noexcept
     {
-        const auto yA = tap (readIndexA);
+        const auto f2 = f * f;
+        const auto f3 = f2 * f;
+        w[0] = -0.5f * f3 + f2 - 0.5f * f;
+        w[1] = 1.5f * f3 - 2.5f * f2 + 1.0f;
+        w[2] = -1.5f * f3 + 2.0f * f2 + 0.5f * f;
+        w[3] = 0.5f * f3 - 0.5f * f2;
+    }
+
+    // A modulation is far shorter than the line; anything else (not a number) reads as none.
+    float limitModulation (float modulationInSamples) const noexcept
+    {
+        return std::abs (modulationInSamples) < modulationLimit ? modulationInSamples : 0.0f;
+    }
+
+    void setDelayAndModulation (float delayInSamples, float modulationInSamples) noexcept
+    {
+        setDelay (delayInSamples);
+
+        modulationInSamples = limitModulation (modulationInSamples);
+        const auto offset = std::floor (modulationInSamples);
+        modulationOffset = (int) offset;
+        interpolationWeights (modulationInSamples - offset, weights);
+    }
+
+    // The line's output for this step, read with its own modulation offset and weights.
+    float read() noexcept { return read (modulationOffset, weights); }
+
+    // The same with an offset and weights given for this step.
+    float read (int offset, const float* w) noexcept
+    {
+        const auto yA = tap (readIndexA, offset, w);
         const auto headsDiffer = readIndexB != readIndexA;
-        const auto yB = headsDiffer ? tap (readIndexB) : yA;
+        const auto yB = headsDiffer ? tap (readIndexB, offset, w) : yA;
 
         if (++readIndexA >= capacity)
             readIndexA = 0;
@@ -104,6 +112,7 @@ struct FdnDelayLine
 
     int capacity;
     std::vector<float> buffer;
+    float modulationLimit;
     int writeIndex = 1;
     int readIndexA = 1, readIndexB = 1;
     int modulationOffset = 0;
@@ -115,9 +124,9 @@ struct FdnDelayLine
     juce::LinearSmoothedValue<float> crossfade;
 
 private:
-    float tap (int head) const noexcept
+    float tap (int head, int offset, const float* w) const noexcept
     {
-        auto a = head + modulationOffset;
+        auto a = head + offset;
 
         if (a < 0)
             a += capacity;
@@ -127,7 +136,7 @@ private:
         if (a >= 1 && a + 2 < capacity)
         {
             const auto* p = buffer.data() + a;
-            return weights[0] * p[-1] + weights[1] * p[0] + weights[2] * p[1] + weights[3] * p[2];
+            return w[0] * p[-1] + w[1] * p[0] + w[2] * p[1] + w[3] * p[2];
         }
 
         const auto at = [this] (int i)
@@ -140,6 +149,6 @@ private:
             return buffer[(size_t) i];
         };
 
-        return weights[0] * at (a - 1) + weights[1] * at (a) + weights[2] * at (a + 1) + weights[3] * at (a + 2);
+        return w[0] * at (a - 1) + w[1] * at (a) + w[2] * at (a + 1) + w[3] * at (a + 2);
     }
 };

@@ -6,6 +6,7 @@
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -23,7 +24,10 @@ FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle)
     lines.reserve ((size_t) numLines);
 
     for (const auto prime : primes)
+    {
         lines.emplace_back (prime);
+        modulationLimits[lines.size() - 1] = lines.back().modulationLimit;
+    }
 
     const auto floatParameter = [&bundle] (const juce::String& id)
     {
@@ -217,10 +221,12 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
 
     // Line delays grow from p^1.5333 (size 0) to p^2 (size 1) samples at 44.1 kHz.
     const auto exponent = 1.5333333f + 0.4666667f * limitTo (sizeParameter->getValue(), 0.0f, 1.0f);
-    float targetDelay[numLines];
-
     for (int i = 0; i < numLines; ++i)
-        targetDelay[i] = std::round (std::pow ((float) primes[(size_t) i], exponent) * sampleRate / 44100.0f);
+    {
+        // The same delay every sample of the block; it takes effect at the line's next switch.
+        const auto targetDelay = std::round (std::pow ((float) primes[(size_t) i], exponent) * sampleRate / 44100.0f);
+        lines[(size_t) i].setDelay (targetDelay);
+    }
 
     const SampleType* inputChannels[maxChannels] = {};
     SampleType* wetChannels[maxChannels] = {};
@@ -258,13 +264,33 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
         const auto m = earlyLateAmount.getNextValue();
         const auto gH = decayGain.getNextValue();
 
+        // Modulation offsets and interpolation weights of all lines, side by side.
+        int offsets[numLines];
+        float w0[numLines], w1[numLines], w2[numLines], w3[numLines];
+
+        for (int i = 0; i < numLines; ++i)
+        {
+            // Branch-free, so the compiler can run the 16 lines side by side.
+            auto samples = modulation[i] * sampleRate;
+            samples = std::abs (samples) < modulationLimits[i] ? samples : 0.0f; // not a number reads as 0
+            const auto truncated = (float) (int) samples;
+            const auto whole = truncated - (truncated > samples ? 1.0f : 0.0f); // floor
+            offsets[i] = (int) whole;
+
+            float w[4];
+            FdnDelayLine::interpolationWeights (samples - whole, w);
+            w0[i] = w[0];
+            w1[i] = w[1];
+            w2[i] = w[2];
+            w3[i] = w[3];
+        }
+
         float o[numLines];
 
         for (int i = 0; i < numLines; ++i)
         {
-            auto& line = lines[(size_t) i];
-            line.setDelayAndModulation (targetDelay[i], modulation[i] * sampleRate);
-            o[i] = line.read();
+            const float w[4] = { w0[i], w1[i], w2[i], w3[i] };
+            o[i] = lines[(size_t) i].read (offsets[i], w);
         }
 
         float y[numLines];
@@ -277,11 +303,12 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
         // Below the crossover the loop decays with gL, above it with gH.
         const auto gL = lowDecayGain.getNextValue();
 
+        float low[numLines];
+        std::copy (y, y + numLines, low);
+        crossoverFilter.processFirstOrder (low, numLines);
+
         for (int j = 0; j < numLines; ++j)
-        {
-            const auto low = crossoverFilter.processFirstOrder (y[j], j);
-            y[j] = gH * y[j] + (gL - gH) * low;
-        }
+            y[j] = gH * y[j] + (gL - gH) * low[j];
 
         float v[numLines] = {};
 
@@ -297,11 +324,13 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
         for (int k = 0; k < numLines; ++k)
             u[k] = y[k] + v[k];
 
-        for (int k = 0; k < 2; ++k)
-            u[k] = highDampFilter.processFirstOrder (lowDampFilter.processFirstOrder (u[k], k), k);
+        // Only lines 0 and 1 pass the damping filters; all lines pass the bell.
+        lowDampFilter.processFirstOrder (u, 2);
+        highDampFilter.processFirstOrder (u, 2);
+        bellFilter.processSecondOrder (u, numLines);
 
         for (int k = 0; k < numLines; ++k)
-            lines[(size_t) k].write (bellFilter.processSecondOrder (u[k], k));
+            lines[(size_t) k].write (u[k]);
 
         for (int c = 0; c < n; ++c)
             wetChannels[c][s] = (SampleType) ((1.0f - m) * (float) wetChannels[c][s] + m * o[5 + c]);

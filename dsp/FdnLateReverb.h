@@ -61,6 +61,7 @@ private:
     DiffusionNetwork diffusionNetwork;
     std::vector<FdnDelayLine> lines;
     float modulation[numLines] = {};
+    float modulationLimits[numLines] = {};
     float movementSpeed = 0.5f;
     float modulationRate = 44100.0f;
     float phase = 0.0f;

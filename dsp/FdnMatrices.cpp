@@ -42,32 +42,6 @@ const float normal[order][order] = {
 };
 // clang-format on
 
-void applyHadamard (const float* in, float* out) noexcept
-{
-    float x[order];
-
-    for (int i = 0; i < order; ++i)
-        x[i] = in[i];
-
-    // Four butterfly passes of the Walsh-Hadamard transform in natural (Sylvester) order.
-    for (int half = 1; half < order; half <<= 1)
-    {
-        for (int start = 0; start < order; start += 2 * half)
-        {
-            for (int i = start; i < start + half; ++i)
-            {
-                const auto a = x[i];
-                const auto b = x[i + half];
-                x[i] = a + b;
-                x[i + half] = a - b;
-            }
-        }
-    }
-
-    for (int i = 0; i < order; ++i)
-        out[i] = 0.25f * x[i];
-}
-
 void applyNormal (const float* in, float* out) noexcept
 {
     float sum[order] = {};

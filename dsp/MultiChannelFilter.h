@@ -49,6 +49,35 @@ struct MultiChannelFilter
         s.s0 = w;
         return y;
     }
+
+    // One sample of channels 0 .. count - 1 in place, values[c] being channel c's. The same
+    // arithmetic as the per-channel calls, with the coefficients held in registers.
+    void processFirstOrder (float* values, int count) noexcept
+    {
+        const auto ca1 = a1, cb0 = b0, cb1 = b1;
+        auto* s = state.data();
+
+        for (int c = 0; c < count; ++c)
+        {
+            const auto w = values[c] - ca1 * s[c].s0;
+            values[c] = cb0 * w + cb1 * s[c].s0;
+            s[c].s0 = w;
+        }
+    }
+
+    void processSecondOrder (float* values, int count) noexcept
+    {
+        const auto ca1 = a1, ca2 = a2, cb0 = b0, cb1 = b1, cb2 = b2;
+        auto* s = state.data();
+
+        for (int c = 0; c < count; ++c)
+        {
+            const auto w = values[c] - ca1 * s[c].s0 - ca2 * s[c].s1;
+            values[c] = cb0 * w + cb1 * s[c].s0 + cb2 * s[c].s1;
+            s[c].s1 = s[c].s0;
+            s[c].s0 = w;
+        }
+    }
 };
 
 // Coefficient designs used by the engine's filters. pi is taken as 3.1415927f throughout.
