@@ -1,0 +1,101 @@
+// The change path runs on the audio thread during host automation: it must not allocate.
+// This binary counts the allocations made on a thread while counting is switched on there.
+#include "PpfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace
+{
+thread_local bool countingOnThisThread = false;
+std::atomic<int> allocationsCounted { 0 };
+
+void* allocate (std::size_t size)
+{
+    if (countingOnThisThread)
+        ++allocationsCounted;
+
+    if (auto* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+using namespace ppftest;
+
+TEST (ChangePath, HostAutomationAllocatesNothing)
+{
+    TestProcessor processor;
+    ppf::Bundle bundle (processor, pluginLikeDefinitions (false));
+    BundleRecorder changes;
+    bundle.addChangeListener (&changes);
+
+    // Listeners of both lists on a linear, a log10 and a Bool parameter.
+    FloatRecorder asyncMix, asyncDecay;
+    BoolRecorder asyncDensity;
+    auto* mix = bundle.getParameterAs<ppf::ParameterFloat> ("mix");
+    auto* decay = bundle.getParameterAs<ppf::ParameterFloat> ("decay");
+    auto* density = bundle.getParameterAs<ppf::ParameterBool> ("density");
+
+    struct Counter : ppf::ParameterFloat::Listener
+    {
+        void parameterChanged (juce::StringRef, float) override { ++calls; }
+        std::atomic<int> calls { 0 };
+    } engineMix, engineDecay;
+
+    mix->addListener (&engineMix, true);
+    decay->addListener (&engineDecay, true);
+    mix->addAsyncListener (&asyncMix, true);
+    decay->addAsyncListener (&asyncDecay, true);
+    density->addAsyncListener (&asyncDensity, true);
+
+    juce::AudioProcessorParameter* hosts[3] {};
+    for (auto* p : processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID();
+        if (id == "mix") hosts[0] = p;
+        if (id == "decay") hosts[1] = p;
+        if (id == "density") hosts[2] = p;
+    }
+
+    std::thread audio ([&]
+                       {
+                           // The first change may grow the message queue; then count.
+                           for (auto* h : hosts)
+                               h->setValueNotifyingHost (0.9f);
+
+                           countingOnThisThread = true;
+
+                           for (int i = 0; i < 40; ++i)
+                               for (auto* h : hosts)
+                                   h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
+
+                           countingOnThisThread = false;
+                       });
+    audio.join();
+
+    EXPECT_EQ (allocationsCounted.load(), 0);
+    EXPECT_EQ (engineMix.calls.load(), 41);
+    EXPECT_GT (engineDecay.calls.load(), 0);
+
+    pumpUntil ([&] { return changes.size() > 0 && asyncMix.size() > 0; });
+    EXPECT_EQ (changes.size(), 1u);
+
+    mix->removeListener (&engineMix);
+    decay->removeListener (&engineDecay);
+    mix->removeAsyncListener (&asyncMix);
+    decay->removeAsyncListener (&asyncDecay);
+    density->removeAsyncListener (&asyncDensity);
+    bundle.removeChangeListener (&changes);
+}
