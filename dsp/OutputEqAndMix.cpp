@@ -72,6 +72,13 @@ void OutputEqAndMix::takeUpTargets() noexcept
 
 void OutputEqAndMix::prepare (double newSampleRate)
 {
+    // A rate that is not a positive number would give no usable coefficients.
+    if (! (newSampleRate > 0.0))
+    {
+        jassertfalse;
+        return;
+    }
+
     sampleRate = (float) newSampleRate;
 
     takeUpTargets();
