@@ -45,7 +45,8 @@ void MultichannelRingBuffer::write (const juce::dsp::AudioBlock<float>& block, i
     if (length < 1 || numSamples < 1 || channels == nullptr)
         return;
 
-    const auto channelCount = juce::jmin ((int) block.getNumChannels(), numChannels - firstChannel);
+    // A first channel outside the ring copies nothing; the frames are still published.
+    const auto channelCount = firstChannel < 0 ? 0 : juce::jmin ((int) block.getNumChannels(), numChannels - firstChannel);
     auto position = writePosition.load();
 
     for (int s = 0; s < length; ++s)

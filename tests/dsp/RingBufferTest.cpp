@@ -96,21 +96,24 @@ TEST (MultichannelRingBuffer, WriteAdvancesByTheBlockAndWrapsToTheStart)
     ring.setSize (2, 10);
     MultichannelRingBufferReader reader (ring);
 
-    // A write beyond the last ring channel copies nothing but still advances.
+    // A write beyond the last ring channel (or before the first) copies nothing but still advances.
     RampBlock data (2, 4, 1.0f);
     ring.write (data.block(), 2);
-    EXPECT_EQ (ring.getWritePosition(), 4);
+    ring.write (data.block(), -1);
+    EXPECT_EQ (ring.getWritePosition(), 8);
     EXPECT_EQ (ring.getReadPointer (0)[0], 0.0f);
-    EXPECT_EQ (reader.getNumReady(), 4);
-    reader.read (data.block());
+    EXPECT_EQ (ring.getReadPointer (1)[5], 0.0f);
+    EXPECT_EQ (reader.getNumReady(), 8);
+    juce::AudioBuffer<float> skipped (2, 8);
+    reader.read (juce::dsp::AudioBlock<float> (skipped));
 
     // Exactly one ring length brings the position back: nothing is ready afterwards.
     RampBlock lap (1, 10, 100.0f);
     ring.write (lap.block(), 1);
-    EXPECT_EQ (ring.getWritePosition(), 4);
+    EXPECT_EQ (ring.getWritePosition(), 8);
     EXPECT_EQ (reader.getNumReady(), 0);
-    EXPECT_EQ (ring.getReadPointer (1)[4], 100.0f);
-    EXPECT_EQ (ring.getReadPointer (1)[3], 109.0f);
+    EXPECT_EQ (ring.getReadPointer (1)[8], 100.0f);
+    EXPECT_EQ (ring.getReadPointer (1)[7], 109.0f);
 }
 
 TEST (MultichannelRingBuffer, ReadWrapsInsideOneCallAndKeepsFrameOrder)
