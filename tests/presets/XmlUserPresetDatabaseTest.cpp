@@ -284,6 +284,27 @@ TEST_F (UserFolder, RemovingDeletesTheFileAndAFolderLeftEmpty)
     EXPECT_TRUE (file ("Again.xmlpreset").existsAsFile());
 }
 
+// A preset file is parsed from its text: a DOCTYPE naming another file does not pull that
+// file's content into the preset.
+TEST_F (UserFolder, ADoctypeSystemReferenceIsNotFollowed)
+{
+    writeFile (file ("secret.dtd"), "<!ENTITY leak \"Secret content\">");
+    add ("Sneaky.xmlpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE Preset SYSTEM \"secret.dtd\">\n<Preset owner=\"" + owner
+                                 + "\"><PluginStateXml note=\"&leak;\"/></Preset>");
+
+    ASSERT_TRUE (juce::parseXML (file ("Sneaky.xmlpreset"))->getFirstChildElement()->getStringAttribute ("note") == "Secret content")
+        << "JUCE's file-based parser would read it";
+
+    XmlUserPresetDatabase database (owner, folder(), ".xmlpreset");
+    RecordingTarget target;
+
+    for (int i = 0; i < database.getNumPresets(); ++i)
+        database.loadPreset (i, target);
+
+    for (const auto& block : target.blocks)
+        EXPECT_FALSE (xmlTextOf (block).contains ("Secret")) << xmlTextOf (block);
+}
+
 // A link back up the tree is not followed round and round; a linked folder is still read.
 TEST_F (UserFolder, ASymlinkCycleIsScannedOnce)
 {
