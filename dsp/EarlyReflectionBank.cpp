@@ -272,7 +272,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
     const auto onlyB = ! bothHeads && x == 1.0f;
     const auto g = gain;
 
-    float u[lanes];
+    float u[(size_t) lanes];
     std::copy (values, values + lanes, u);
 
     for (auto& stage : stages)
@@ -280,7 +280,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
         const auto capacity = stage.capacity;
         const auto writeIndex = stage.writeIndex;
         auto* buffer = stage.buffer.data();
-        float d[lanes];
+        float d[(size_t) lanes];
 
         if (bothHeads)
         {
@@ -289,7 +289,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
             headA += headA < 0 ? capacity : 0;
             headB += headB < 0 ? capacity : 0;
 
-            float a[lanes], b[lanes];
+            float a[(size_t) lanes], b[(size_t) lanes];
             std::memcpy (a, buffer + (size_t) headA * laneStride, sizeof (a));
             std::memcpy (b, buffer + (size_t) headB * laneStride, sizeof (b));
 
@@ -303,7 +303,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
             std::memcpy (d, buffer + (size_t) head * laneStride, sizeof (d));
         }
 
-        float v[lanes];
+        float v[(size_t) lanes];
 
         for (int c = 0; c < lanes; ++c)
         {

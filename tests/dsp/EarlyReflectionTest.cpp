@@ -244,8 +244,6 @@ TEST (EarlyReflectionDiffuser, StagesCapacitiesAndDelays)
     for (int k = 0; k < EarlyReflectionDiffuser::maxStages; ++k)
         EXPECT_EQ (EarlyReflectionDiffuser::stageCapacity (k), capacities[k]);
 
-    ReverbBundle b;
-    b.set (ParameterIDs::size, 0.7f);
     LoneBank first (EarlyReflectionBank::Order::first, 48000.0f), second (EarlyReflectionBank::Order::second, 48000.0f);
 
     // Only the stages a bank uses exist.
