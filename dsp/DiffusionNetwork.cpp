@@ -4,6 +4,10 @@
 #include "foundation/ppf/Bundle.h"
 
 #include <algorithm>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
 #include <cmath>
 
 // The first ten factors shape the lines' delays; the last six are chosen in the same band
@@ -36,6 +40,8 @@ DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle)
     crossfade.reset (100);
     crossfade.setCurrentAndTargetValue (0.0f);
 
+    scratch = std::make_unique<Scratch>();
+
     sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
     diffusionParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::diffusion);
     lowDampFreqParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::lowDampFreqInHz);
@@ -58,8 +64,8 @@ void DiffusionNetwork::prepare (float internalSampleRate)
     highDampFreq.setCurrentAndTargetValue (highDampFreqParameter->getValue());
     lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
 
-    lowDampFilter.prepare (numLines, 0.0f);
-    highDampFilter.prepare (numLines, 0.0f);
+    lowDampState.clear();
+    highDampState.clear();
 
     updateDamping (true);
     updateDelays (true);
@@ -136,97 +142,268 @@ void DiffusionNetwork::clear() noexcept
 
 void DiffusionNetwork::resetFilterStates() noexcept
 {
-    lowDampFilter.resetState();
-    highDampFilter.resetState();
+    lowDampState.clear();
+    highDampState.clear();
 }
 
 void DiffusionNetwork::process (const float* in, float* out) noexcept
 {
-    float w[numLines];
-    std::copy (in, in + numLines, w);
-    lowDampFilter.processFirstOrder (w, numLines);
-    highDampFilter.processFirstOrder (w, numLines);
+    float frame[numLines];
+    std::copy (in, in + numLines, frame);
+    run (frame, 1, false);
+    std::copy (frame, frame + numLines, out);
+}
 
-    // The shared step of every line's read: the counter, the crossfade and the switch point.
-    ++counter;
-    const auto x = crossfade.getNextValue();
-    bool switchHeads = false;
-    bool fadeToB = false;
+void DiffusionNetwork::processFrames (float* frames, int length) noexcept
+{
+    jassert (length <= maxBlockLength);
+    run (frames, juce::jmin (length, maxBlockLength), true);
+}
 
-    if (counter >= period)
+int DiffusionNetwork::planSegments (int length) noexcept
+{
+    // The shared step of every line's read, sample by sample: the counter, the crossfade and the
+    // switch point. A segment ends where the heads read change and after a switch.
+    auto& s = *scratch;
+    int count = 0;
+
+    for (int i = 0; i < length; ++i)
     {
-        counter = 0;
-    }
-    else if (counter == switchPoint)
-    {
-        switchHeads = true;
-        fadeToB = crossfade.getTargetValue() == 0.0f;
-        crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-    }
+        ++counter;
+        const auto x = crossfade.getNextValue();
+        bool switchHeads = false;
+        bool fadeToB = false;
 
-    const auto weightA = 1.0f - x;
-
-    // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
-    const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
-    const auto onlyB = ! bothHeads && x == 1.0f;
-
-    // Stage by stage over the independent lines: the same arithmetic as line by line.
-    for (auto& stage : stages)
-    {
-        const auto capacity = stage.capacity;
-        const auto writeIndex = stage.writeIndex;
-        const auto g = stage.gain;
-        auto* buffer = stage.buffer.data();
-
-        if (bothHeads)
+        if (counter >= period)
         {
-            for (int j = 0; j < numLines; ++j)
-            {
-                auto* line = buffer + j * capacity;
-                auto headA = writeIndex - stage.offsetA[(size_t) j];
-                auto headB = writeIndex - stage.offsetB[(size_t) j];
-                headA += headA < 0 ? capacity : 0;
-                headB += headB < 0 ? capacity : 0;
-
-                const auto d = weightA * line[headA] + x * line[headB];
-                const auto v = w[j] + g * d;
-                line[writeIndex] = v;
-                w[j] = d - g * v;
-            }
+            counter = 0;
         }
+        else if (counter == switchPoint)
+        {
+            switchHeads = true;
+            fadeToB = crossfade.getTargetValue() == 0.0f;
+            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
+        }
+
+        // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
+        const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
+        const auto heads = bothHeads ? Heads::both : (x == 1.0f ? Heads::b : Heads::a);
+
+        s.weightsA[i] = 1.0f - x;
+        s.weightsB[i] = x;
+
+        if (count == 0 || s.segments[count - 1].heads != heads || s.segments[count - 1].switchAfter)
+            s.segments[count++] = { i, i + 1, heads, false, false };
         else
-        {
-            const auto* offsets = onlyB ? stage.offsetB.data() : stage.offsetA.data();
-
-            for (int j = 0; j < numLines; ++j)
-            {
-                auto* line = buffer + j * capacity;
-                auto head = writeIndex - offsets[j];
-                head += head < 0 ? capacity : 0;
-
-                const auto d = line[head];
-                const auto v = w[j] + g * d;
-                line[writeIndex] = v;
-                w[j] = d - g * v;
-            }
-        }
+            s.segments[count - 1].end = i + 1;
 
         if (switchHeads)
         {
-            // The head being faded in is placed at the line's new delay behind this sample's write
-            // position; from the next sample on it reads delay + 1 samples behind.
-            auto& offsets = fadeToB ? stage.offsetB : stage.offsetA;
-
-            for (int j = 0; j < numLines; ++j)
-            {
-                const auto distance = stage.delay[(size_t) j] + 1;
-                offsets[(size_t) j] = distance >= capacity ? distance - capacity : distance;
-            }
+            s.segments[count - 1].switchAfter = true;
+            s.segments[count - 1].fadeToB = fadeToB;
         }
-
-        stage.writeIndex = writeIndex + 1 >= capacity ? 0 : writeIndex + 1;
     }
 
-    for (int j = 0; j < numLines; ++j)
-        out[j] = w[j];
+    return count;
+}
+
+namespace
+{
+#if defined(__SSE2__) || defined(_M_X64)
+// Frames of 16 (frames[s * 16 + j]) to rows (rows[j][s], rows stride apart) and back, four by
+// four.
+void framesToRows (const float* frames, float* rows, int stride, int length) noexcept
+{
+    int s = 0;
+
+    for (; s + 4 <= length; s += 4)
+    {
+        for (int j = 0; j < 16; j += 4)
+        {
+            auto r0 = _mm_loadu_ps (frames + (s + 0) * 16 + j);
+            auto r1 = _mm_loadu_ps (frames + (s + 1) * 16 + j);
+            auto r2 = _mm_loadu_ps (frames + (s + 2) * 16 + j);
+            auto r3 = _mm_loadu_ps (frames + (s + 3) * 16 + j);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            _mm_storeu_ps (rows + (j + 0) * stride + s, r0);
+            _mm_storeu_ps (rows + (j + 1) * stride + s, r1);
+            _mm_storeu_ps (rows + (j + 2) * stride + s, r2);
+            _mm_storeu_ps (rows + (j + 3) * stride + s, r3);
+        }
+    }
+
+    for (; s < length; ++s)
+        for (int j = 0; j < 16; ++j)
+            rows[j * stride + s] = frames[s * 16 + j];
+}
+
+void rowsToFrames (const float* rows, float* frames, int stride, int length) noexcept
+{
+    int s = 0;
+
+    for (; s + 4 <= length; s += 4)
+    {
+        for (int j = 0; j < 16; j += 4)
+        {
+            auto r0 = _mm_loadu_ps (rows + (j + 0) * stride + s);
+            auto r1 = _mm_loadu_ps (rows + (j + 1) * stride + s);
+            auto r2 = _mm_loadu_ps (rows + (j + 2) * stride + s);
+            auto r3 = _mm_loadu_ps (rows + (j + 3) * stride + s);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            _mm_storeu_ps (frames + (s + 0) * 16 + j, r0);
+            _mm_storeu_ps (frames + (s + 1) * 16 + j, r1);
+            _mm_storeu_ps (frames + (s + 2) * 16 + j, r2);
+            _mm_storeu_ps (frames + (s + 3) * 16 + j, r3);
+        }
+    }
+
+    for (; s < length; ++s)
+        for (int j = 0; j < 16; ++j)
+            frames[s * 16 + j] = rows[j * stride + s];
+}
+#else
+void framesToRows (const float* frames, float* rows, int stride, int length) noexcept
+{
+    for (int s = 0; s < length; ++s)
+        for (int j = 0; j < 16; ++j)
+            rows[j * stride + s] = frames[s * 16 + j];
+}
+
+void rowsToFrames (const float* rows, float* frames, int stride, int length) noexcept
+{
+    for (int s = 0; s < length; ++s)
+        for (int j = 0; j < 16; ++j)
+            frames[s * 16 + j] = rows[j * stride + s];
+}
+#endif
+} // namespace
+
+void DiffusionNetwork::runLine (float* line, int capacity, int writeIndex, int offsetA, int offsetB, Heads heads,
+                                const float* weightsA, const float* weightsB, const float* gains, float* samples,
+                                int count) noexcept
+{
+    while (count > 0)
+    {
+        // A run ends where the write position or a head wraps, and reads only samples written
+        // before it: at most a head's distance long (a distance of 0 reads a full buffer back).
+        auto length = juce::jmin (count, capacity - writeIndex);
+        auto headA = writeIndex - offsetA;
+        auto headB = writeIndex - offsetB;
+        headA += headA < 0 ? capacity : 0;
+        headB += headB < 0 ? capacity : 0;
+
+        if (heads != Heads::b)
+            length = juce::jmin (length, capacity - headA, offsetA == 0 ? capacity : offsetA);
+
+        if (heads != Heads::a)
+            length = juce::jmin (length, capacity - headB, offsetB == 0 ? capacity : offsetB);
+
+        float delayed[maxBlockLength];
+
+        if (heads == Heads::both)
+        {
+            const auto* a = line + headA;
+            const auto* b = line + headB;
+
+            for (int i = 0; i < length; ++i)
+                delayed[i] = weightsA[i] * a[i] + weightsB[i] * b[i];
+        }
+        else
+        {
+            const auto* head = line + (heads == Heads::a ? headA : headB);
+            std::copy (head, head + length, delayed);
+        }
+
+        // The allpass: v = x + g d into the line, y = d - g v out.
+        float* __restrict written = line + writeIndex;
+        float* __restrict io = samples;
+        const float* __restrict g = gains;
+        const float* __restrict d = delayed;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto v = io[i] + g[i] * d[i];
+            written[i] = v;
+            io[i] = d[i] - g[i] * v;
+        }
+
+        writeIndex = writeIndex + length >= capacity ? 0 : writeIndex + length;
+        weightsA += length;
+        weightsB += length;
+        gains += length;
+        samples += length;
+        count -= length;
+    }
+}
+
+void DiffusionNetwork::run (float* frames, int length, bool takeUpRamps) noexcept
+{
+    auto& s = *scratch;
+
+    // Gains and damping sample by sample; the damping on all lines of a sample at once.
+    const auto gainRamps = takeUpRamps && allpassGain.isSmoothing();
+
+    for (int i = 0; i < length; ++i)
+    {
+        if (gainRamps)
+        {
+            updateAllpassGains();
+
+            for (int k = 0; k < numStages; ++k)
+                s.gains[k][i] = stages[(size_t) k].gain;
+        }
+
+        if (takeUpRamps)
+            updateDamping (false);
+
+        auto* frame = frames + i * numLines;
+        lowDampState.processFirstOrder (lowDampFilter, frame);
+        highDampState.processFirstOrder (highDampFilter, frame);
+    }
+
+    if (! gainRamps)
+        for (int k = 0; k < numStages; ++k)
+            std::fill (s.gains[k], s.gains[k] + length, stages[(size_t) k].gain);
+
+    const auto numSegments = planSegments (length);
+    framesToRows (frames, &s.lines[0][0], maxBlockLength, length);
+
+    // Stage by stage, each line over the block's segments.
+    for (int k = 0; k < numStages; ++k)
+    {
+        auto& stage = stages[(size_t) k];
+        const auto capacity = stage.capacity;
+        auto* buffer = stage.buffer.data();
+
+        for (int n = 0; n < numSegments; ++n)
+        {
+            const auto& segment = s.segments[n];
+            const auto start = segment.start;
+            const auto count = segment.end - segment.start;
+
+            for (int j = 0; j < numLines; ++j)
+                runLine (buffer + j * capacity, capacity, stage.writeIndex, stage.offsetA[(size_t) j],
+                         stage.offsetB[(size_t) j], segment.heads, s.weightsA + start, s.weightsB + start,
+                         s.gains[k] + start, s.lines[j] + start, count);
+
+            if (segment.switchAfter)
+            {
+                // The head being faded in is placed at the line's new delay behind the last
+                // sample's write position; from the next sample on it reads delay + 1 samples
+                // behind.
+                auto& offsets = segment.fadeToB ? stage.offsetB : stage.offsetA;
+
+                for (int j = 0; j < numLines; ++j)
+                {
+                    const auto distance = stage.delay[(size_t) j] + 1;
+                    offsets[(size_t) j] = distance >= capacity ? distance - capacity : distance;
+                }
+            }
+
+            const auto next = stage.writeIndex + count;
+            stage.writeIndex = next >= capacity ? next - capacity : next;
+        }
+    }
+
+    rowsToFrames (&s.lines[0][0], frames, maxBlockLength, length);
 }

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ppf
@@ -22,11 +23,20 @@ class ParameterFloat;
 // the same start, so they share one counter and one crossfade, and the lines of a stage share
 // their capacity and write position; the network keeps those once and the lines' heads, delays
 // and buffers side by side, stage by stage.
+//
+// The network's input does not depend on its output, so it runs a block at a time: the damping
+// one sample of all lines at a time, then each allpass line over runs of samples during which
+// its heads stay in place and read only what was written before the run, which makes each run
+// a plain vector loop over its samples. The arithmetic per line and sample is that of the
+// line-by-line record.
 class DiffusionNetwork
 {
 public:
     static constexpr int numStages = 5;
     static constexpr int numLines = 16;
+
+    // The longest block processFrames takes.
+    static constexpr int maxBlockLength = 128;
 
     // Stage primes and the line factors of the delay formula.
     static constexpr std::array<int, numStages> stagePrimes { 59, 61, 67, 71, 79 };
@@ -62,6 +72,11 @@ public:
     // Runs all 16 lines for one sample; in and out may be the same array.
     void process (const float* in, float* out) noexcept;
 
+    // Runs all 16 lines over `length` samples (at most maxBlockLength), in place: sample s of
+    // line j at frames[s * numLines + j]. Before each sample it takes up the allpass gain ramp
+    // and the damping parameters as updateAllpassGains() and updateDamping (false) do.
+    void processFrames (float* frames, int length) noexcept;
+
     float getSampleRate() const noexcept { return sampleRate; }
     float getGain (int stage) const noexcept { return stages[(size_t) stage].gain; }
     int getDelay (int stage, int line) const noexcept { return stages[(size_t) stage].delay[(size_t) line]; }
@@ -82,6 +97,30 @@ private:
         float gain = 0.5f;
     };
 
+    // Which heads a sample reads: only A, only B (outside the crossfades), or both.
+    enum class Heads
+    {
+        a,
+        b,
+        both
+    };
+
+    // Samples [start, end) of a block read the same heads, and the heads stay in place until
+    // the last of them; after it a switch may move heads A or B.
+    struct Segment
+    {
+        int start, end;
+        Heads heads;
+        bool switchAfter, fadeToB;
+    };
+
+    void run (float* frames, int length, bool takeUpRamps) noexcept;
+    int planSegments (int length) noexcept;
+
+    static void runLine (float* line, int capacity, int writeIndex, int offsetA, int offsetB, Heads heads,
+                         const float* weightsA, const float* weightsB, const float* gains, float* samples,
+                         int count) noexcept;
+
     void setAllpassGains (float gain) noexcept;
 
     float sampleRate = 44100.0f;
@@ -94,12 +133,27 @@ private:
     int period = 1100;
     juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
 
+    // The damping filters' coefficients; their states per line, side by side.
     MultiChannelFilter lowDampFilter, highDampFilter;
+    FilterLanes<numLines> lowDampState, highDampState;
     juce::LinearSmoothedValue<float> highDampFreq, lowDampFreq, allpassGain;
     ppf::ParameterFloat* sizeParameter = nullptr;
     ppf::ParameterFloat* diffusionParameter = nullptr;
     ppf::ParameterFloat* lowDampFreqParameter = nullptr;
     ppf::ParameterFloat* highDampFreqParameter = nullptr;
+
+    // Per block: each line's samples in a row, the crossfade weights and stage gains of every
+    // sample, and the block's segments.
+    struct Scratch
+    {
+        alignas (16) float lines[numLines][maxBlockLength];
+        alignas (16) float weightsA[maxBlockLength];
+        alignas (16) float weightsB[maxBlockLength];
+        alignas (16) float gains[numStages][maxBlockLength];
+        Segment segments[maxBlockLength];
+    };
+
+    std::unique_ptr<Scratch> scratch;
 
     JUCE_DECLARE_NON_COPYABLE (DiffusionNetwork)
 };

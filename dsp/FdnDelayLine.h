@@ -2,11 +2,19 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
-// One modulated line of the late reverb's feedback delay network: a four-tap Catmull-Rom read
-// with two heads that hand over by a crossfade at each line's own period.
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
+// One modulated line of the late reverb's feedback delay network, as a record of its fields: a
+// four-tap Catmull-Rom read with two heads that hand over by a crossfade at each line's own
+// period. The network runs its lines side by side in FdnDelayLines, which hands out these
+// records for inspection.
 struct FdnDelayLine
 {
     // Enough for a delay of p^2 samples at 384 kHz with 50 % to spare, plus the taps' guard.
@@ -14,21 +22,6 @@ struct FdnDelayLine
     {
         const auto p = (float) prime;
         return (int) std::ceil (p * p * 384000.0f / 44100.0f * 1.5f) + 3;
-    }
-
-    explicit FdnDelayLine (int prime)
-        : capacity (capacityForPrime (prime)),
-          buffer ((size_t) capacity, 0.0f),
-          modulationLimit ((float) (capacity / 2))
-    {
-        setDelayAndModulation ((float) (capacity - 3), 0.0f);
-    }
-
-    // The delay for the next head switch, limited to [1, capacity - 3] and truncated.
-    void setDelay (float delayInSamples) noexcept
-    {
-        const auto highest = (float) (capacity - 3);
-        delay = (int) (delayInSamples > 1.0f ? (delayInSamples < highest ? delayInSamples : highest) : 1.0f);
     }
 
     // Catmull-Rom weights of the taps at -1, 0, +1, +2 for a fraction f in [0, 1); (0, 1, 0, 0)
@@ -43,112 +36,318 @@ struct FdnDelayLine
         w[3] = 0.5f * f3 - 0.5f * f2;
     }
 
-    // A modulation is far shorter than the line; anything else (not a number) reads as none.
-    float limitModulation (float modulationInSamples) const noexcept
-    {
-        return std::abs (modulationInSamples) < modulationLimit ? modulationInSamples : 0.0f;
-    }
-
-    void setDelayAndModulation (float delayInSamples, float modulationInSamples) noexcept
-    {
-        setDelay (delayInSamples);
-
-        modulationInSamples = limitModulation (modulationInSamples);
-        const auto offset = std::floor (modulationInSamples);
-        modulationOffset = (int) offset;
-        interpolationWeights (modulationInSamples - offset, weights);
-    }
-
-    // The line's output for this step, read with its own modulation offset and weights.
-    float read() noexcept { return read (modulationOffset, weights); }
-
-    // The same with an offset and weights given for this step.
-    float read (int offset, const float* w) noexcept
-    {
-        const auto yA = tap (readIndexA, offset, w);
-        const auto headsDiffer = readIndexB != readIndexA;
-        const auto yB = headsDiffer ? tap (readIndexB, offset, w) : yA;
-
-        if (++readIndexA >= capacity)
-            readIndexA = 0;
-
-        if (++readIndexB >= capacity)
-            readIndexB = 0;
-
-        ++counter;
-
-        const auto x = crossfade.getNextValue();
-        const auto output = headsDiffer ? (1.0f - x) * yA + x * yB : yA;
-
-        if (counter >= period)
-        {
-            counter = 0;
-        }
-        else if (counter == switchPoint)
-        {
-            const auto fadeToB = crossfade.getTargetValue() == 0.0f;
-            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-
-            auto position = writeIndex - delay;
-
-            if (position < 0)
-                position += capacity;
-
-            (fadeToB ? readIndexB : readIndexA) = position;
-        }
-
-        return output;
-    }
-
-    void write (float v) noexcept
-    {
-        buffer[(size_t) writeIndex] = v;
-
-        if (++writeIndex >= capacity)
-            writeIndex = 0;
-    }
-
-    void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
-
-    int capacity;
-    std::vector<float> buffer;
-    float modulationLimit;
+    int capacity = 0;
     int writeIndex = 1;
     int readIndexA = 1, readIndexB = 1;
-    int modulationOffset = 0;
-    float weights[4] = { 0.0f, 1.0f, 0.0f, 0.0f };
     int counter = 0;
     int delay = 0;
     int switchPoint = 1000;
     int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade;
+    float crossfade = 0.0f;       // 0 = head A audible, 1 = head B audible
+    float crossfadeTarget = 0.0f;
+    int crossfadeLength = 0;      // the crossfade's ramp length in samples (period B)
+};
+
+// The 16 lines of the network side by side: each field of every line in one array, the buffers
+// one after the other in one block, so a step of all lines is a few loops the compiler
+// vectorises. Each line behaves as its FdnDelayLine record; the crossfades follow
+// juce::LinearSmoothedValue<float> step for step.
+class FdnDelayLines
+{
+public:
+    static constexpr int numLines = 16;
+
+    explicit FdnDelayLines (const std::array<int, numLines>& primes);
+
+    // Zeroes every buffer; heads, counters and crossfades stay.
+    void clear() noexcept;
+
+    // A line's period A and crossfade length (period B): the switch point becomes period -
+    // period B, the crossfade's ramp stops at its target.
+    void setPeriods (int line, int period, int periodB) noexcept;
+
+    // The delay for the line's next head switch, limited to [1, capacity - 3] and truncated.
+    void setDelay (int line, float delayInSamples) noexcept;
+
+    // A modulation is far shorter than the line; anything else (not a number) reads as none.
+    float getModulationLimit (int line) const noexcept { return modulationLimit[line]; }
+
+    // One step of every line: its output (both heads read with the line's modulation offset and
+    // weights w0 .. w3, crossfaded), then heads, counters and crossfades advance and due head
+    // switches happen. To be followed in the same step by write().
+    void read (const int* offsets, const float* w0, const float* w1, const float* w2, const float* w3,
+               float* out) noexcept;
+
+    // Stores one sample into every line and advances the write positions.
+    void write (const float* values) noexcept;
+
+    // The fields of one line.
+    FdnDelayLine getLine (int line) const noexcept;
 
 private:
-    float tap (int head, int offset, const float* w) const noexcept
+    float tap (int line, int head, int offset, float w0, float w1, float w2, float w3) const noexcept;
+    void readHeads (const int* heads, const int* offsets, const float* w0, const float* w1, const float* w2,
+                    const float* w3, float* out) const noexcept;
+    void switchHeads (int line) noexcept;
+
+    std::vector<float> buffer; // line i at [start[i], start[i] + capacity[i])
+
+    alignas (16) int capacity[numLines] {};
+    alignas (16) int start[numLines] {};
+    alignas (16) float modulationLimit[numLines] {};
+    alignas (16) int writeIndex[numLines] {};
+    alignas (16) int readIndexA[numLines] {};
+    alignas (16) int readIndexB[numLines] {};
+    alignas (16) int counter[numLines] {};
+    alignas (16) int delay[numLines] {};
+    alignas (16) int switchPoint[numLines] {};
+    alignas (16) int period[numLines] {};
+
+    // Each line's crossfade: juce::LinearSmoothedValue<float>'s fields.
+    alignas (16) float crossfade[numLines] {};
+    alignas (16) float crossfadeTarget[numLines] {};
+    alignas (16) float crossfadeStep[numLines] {};
+    alignas (16) int crossfadeCountdown[numLines] {};
+    alignas (16) int crossfadeLength[numLines] {};
+};
+
+//==============================================================================
+inline FdnDelayLines::FdnDelayLines (const std::array<int, numLines>& primes)
+{
+    int total = 0;
+
+    for (int i = 0; i < numLines; ++i)
     {
-        auto a = head + offset;
+        capacity[i] = FdnDelayLine::capacityForPrime (primes[(size_t) i]);
+        start[i] = total;
+        total += capacity[i];
+        modulationLimit[i] = (float) (capacity[i] / 2);
 
-        if (a < 0)
-            a += capacity;
-        else if (a >= capacity)
-            a -= capacity;
+        const FdnDelayLine record;
+        writeIndex[i] = record.writeIndex;
+        readIndexA[i] = record.readIndexA;
+        readIndexB[i] = record.readIndexB;
+        counter[i] = record.counter;
+        switchPoint[i] = record.switchPoint;
+        period[i] = record.period;
+        setDelay (i, (float) (capacity[i] - 3));
+    }
 
-        if (a >= 1 && a + 2 < capacity)
+    buffer.assign ((size_t) total, 0.0f);
+}
+
+inline void FdnDelayLines::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+}
+
+inline void FdnDelayLines::setPeriods (int line, int newPeriod, int periodB) noexcept
+{
+    period[line] = newPeriod;
+    switchPoint[line] = newPeriod - periodB;
+
+    // juce::LinearSmoothedValue::reset (periodB): the ramp stops at the target.
+    crossfadeLength[line] = periodB;
+    crossfade[line] = crossfadeTarget[line];
+    crossfadeCountdown[line] = 0;
+}
+
+inline void FdnDelayLines::setDelay (int line, float delayInSamples) noexcept
+{
+    const auto highest = (float) (capacity[line] - 3);
+    delay[line] = (int) (delayInSamples > 1.0f ? (delayInSamples < highest ? delayInSamples : highest) : 1.0f);
+}
+
+inline float FdnDelayLines::tap (int line, int head, int offset, float w0, float w1, float w2, float w3) const noexcept
+{
+    const auto size = capacity[line];
+    const auto* samples = buffer.data() + start[line];
+    auto a = head + offset;
+
+    if (a < 0)
+        a += size;
+    else if (a >= size)
+        a -= size;
+
+    if (a >= 1 && a + 2 < size)
+    {
+        const auto* p = samples + a;
+        return w0 * p[-1] + w1 * p[0] + w2 * p[1] + w3 * p[2];
+    }
+
+    const auto at = [samples, size] (int i)
+    {
+        if (i < 0)
+            i += size;
+        else if (i >= size)
+            i -= size;
+
+        return samples[i];
+    };
+
+    return w0 * at (a - 1) + w1 * at (a) + w2 * at (a + 1) + w3 * at (a + 2);
+}
+
+inline void FdnDelayLines::readHeads (const int* heads, const int* offsets, const float* w0, const float* w1,
+                                      const float* w2, const float* w3, float* out) const noexcept
+{
+    // The first tap of every line; all four taps lie inside the line but for a few positions
+    // next to its ends.
+    alignas (16) int first[numLines];
+    int inside = 1;
+
+    for (int i = 0; i < numLines; ++i)
+    {
+        auto a = heads[i] + offsets[i];
+        a += a < 0 ? capacity[i] : 0;
+        a -= a >= capacity[i] ? capacity[i] : 0;
+        inside &= (a >= 1 && a + 2 < capacity[i]) ? 1 : 0;
+        first[i] = start[i] + a - 1;
+    }
+
+#if defined(__SSE2__) || defined(_M_X64)
+    if (inside != 0)
+    {
+        // Four lines at a time: each line's four taps in one load, turned into one register per
+        // tap; the weighted sum runs in the order of the line's own read.
+        const auto* samples = buffer.data();
+
+        for (int i = 0; i < numLines; i += 4)
         {
-            const auto* p = buffer.data() + a;
-            return w[0] * p[-1] + w[1] * p[0] + w[2] * p[1] + w[3] * p[2];
+            auto t0 = _mm_loadu_ps (samples + first[i]);
+            auto t1 = _mm_loadu_ps (samples + first[i + 1]);
+            auto t2 = _mm_loadu_ps (samples + first[i + 2]);
+            auto t3 = _mm_loadu_ps (samples + first[i + 3]);
+            _MM_TRANSPOSE4_PS (t0, t1, t2, t3);
+
+            auto sum = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (w0 + i), t0), _mm_mul_ps (_mm_loadu_ps (w1 + i), t1));
+            sum = _mm_add_ps (sum, _mm_mul_ps (_mm_loadu_ps (w2 + i), t2));
+            sum = _mm_add_ps (sum, _mm_mul_ps (_mm_loadu_ps (w3 + i), t3));
+            _mm_storeu_ps (out + i, sum);
         }
 
-        const auto at = [this] (int i)
-        {
-            if (i < 0)
-                i += capacity;
-            else if (i >= capacity)
-                i -= capacity;
-
-            return buffer[(size_t) i];
-        };
-
-        return w[0] * at (a - 1) + w[1] * at (a) + w[2] * at (a + 1) + w[3] * at (a + 2);
+        return;
     }
-};
+#else
+    juce::ignoreUnused (inside);
+#endif
+
+    for (int i = 0; i < numLines; ++i)
+        out[i] = tap (i, heads[i], offsets[i], w0[i], w1[i], w2[i], w3[i]);
+}
+
+inline void FdnDelayLines::read (const int* offsets, const float* w0, const float* w1, const float* w2,
+                                 const float* w3, float* out) noexcept
+{
+    alignas (16) float yA[numLines], yB[numLines];
+    alignas (16) int differ[numLines];
+    int anyDiffer = 0;
+
+    for (int i = 0; i < numLines; ++i)
+    {
+        differ[i] = readIndexB[i] != readIndexA[i] ? 1 : 0;
+        anyDiffer |= differ[i];
+    }
+
+    readHeads (readIndexA, offsets, w0, w1, w2, w3, yA);
+
+    // A second read only while some line's heads point to different positions.
+    if (anyDiffer != 0)
+        readHeads (readIndexB, offsets, w0, w1, w2, w3, yB);
+    else
+        std::copy (yA, yA + numLines, yB);
+
+    int anySwitch = 0;
+    alignas (16) int switching[numLines];
+
+    for (int i = 0; i < numLines; ++i)
+    {
+        const auto nextA = readIndexA[i] + 1;
+        const auto nextB = readIndexB[i] + 1;
+        readIndexA[i] = nextA >= capacity[i] ? 0 : nextA;
+        readIndexB[i] = nextB >= capacity[i] ? 0 : nextB;
+        const auto count = counter[i] + 1;
+
+        // juce::LinearSmoothedValue::getNextValue.
+        const auto smoothing = crossfadeCountdown[i] > 0;
+        const auto countdown = crossfadeCountdown[i] - (smoothing ? 1 : 0);
+        const auto stepped = countdown > 0 ? crossfade[i] + crossfadeStep[i] : crossfadeTarget[i];
+        crossfade[i] = smoothing ? stepped : crossfade[i];
+        crossfadeCountdown[i] = countdown;
+        const auto x = smoothing ? stepped : crossfadeTarget[i];
+
+        out[i] = differ[i] != 0 ? (1.0f - x) * yA[i] + x * yB[i] : yA[i];
+
+        // The counter runs from 0 to period - 1; a head switch starts at the switch point.
+        const auto wraps = count >= period[i];
+        counter[i] = wraps ? 0 : count;
+        switching[i] = (! wraps && count == switchPoint[i]) ? 1 : 0;
+        anySwitch |= switching[i];
+    }
+
+    if (anySwitch != 0)
+        for (int i = 0; i < numLines; ++i)
+            if (switching[i] != 0)
+                switchHeads (i);
+}
+
+inline void FdnDelayLines::switchHeads (int line) noexcept
+{
+    // The crossfade target flips (juce::LinearSmoothedValue::setTargetValue) and the head being
+    // faded in is placed at the line's delay behind the write position.
+    const auto fadeToB = crossfadeTarget[line] == 0.0f;
+    const auto newTarget = fadeToB ? 1.0f : 0.0f;
+
+    if (newTarget != crossfadeTarget[line])
+    {
+        if (crossfadeLength[line] <= 0)
+        {
+            crossfade[line] = crossfadeTarget[line] = newTarget;
+            crossfadeCountdown[line] = 0;
+        }
+        else
+        {
+            crossfadeTarget[line] = newTarget;
+            crossfadeCountdown[line] = crossfadeLength[line];
+            crossfadeStep[line] = (crossfadeTarget[line] - crossfade[line]) / (float) crossfadeCountdown[line];
+        }
+    }
+
+    auto position = writeIndex[line] - delay[line];
+
+    if (position < 0)
+        position += capacity[line];
+
+    (fadeToB ? readIndexB : readIndexA)[line] = position;
+}
+
+inline void FdnDelayLines::write (const float* values) noexcept
+{
+    auto* samples = buffer.data();
+
+    for (int i = 0; i < numLines; ++i)
+        samples[start[i] + writeIndex[i]] = values[i];
+
+    for (int i = 0; i < numLines; ++i)
+    {
+        const auto next = writeIndex[i] + 1;
+        writeIndex[i] = next >= capacity[i] ? 0 : next;
+    }
+}
+
+inline FdnDelayLine FdnDelayLines::getLine (int line) const noexcept
+{
+    FdnDelayLine record;
+    record.capacity = capacity[line];
+    record.writeIndex = writeIndex[line];
+    record.readIndexA = readIndexA[line];
+    record.readIndexB = readIndexB[line];
+    record.counter = counter[line];
+    record.delay = delay[line];
+    record.switchPoint = switchPoint[line];
+    record.period = period[line];
+    record.crossfade = crossfade[line];
+    record.crossfadeTarget = crossfadeTarget[line];
+    record.crossfadeLength = crossfadeLength[line];
+    return record;
+}

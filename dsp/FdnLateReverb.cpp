@@ -19,15 +19,12 @@ float limitTo (float value, float lowest, float highest) noexcept
 
 template <typename SampleType>
 FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle)
-    : diffusionNetwork (bundle)
+    : diffusionNetwork (bundle),
+      lines (primes),
+      diffused ((size_t) (numLines * DiffusionNetwork::maxBlockLength), 0.0f)
 {
-    lines.reserve ((size_t) numLines);
-
-    for (const auto prime : primes)
-    {
-        lines.emplace_back (prime);
-        modulationLimits[lines.size() - 1] = lines.back().modulationLimit;
-    }
+    for (int i = 0; i < numLines; ++i)
+        modulationLimits[i] = lines.getModulationLimit (i);
 
     const auto floatParameter = [&bundle] (const juce::String& id)
     {
@@ -168,18 +165,20 @@ void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
                             &highDampFreq, &bellFreq, &bellGain, &bellQ })
         smoother->reset ((double) sampleRate, 0.1);
 
-    for (auto* filter : { &lowDampFilter, &crossoverFilter, &highDampFilter, &bellFilter })
-        filter->prepare (numLines, 0.0f);
+    lowDampState.clear();
+    highDampState.clear();
+    crossoverState.clear();
+    bellState.clear();
 
-    for (auto& line : lines)
+    for (int i = 0; i < numLines; ++i)
     {
         const auto r = 0.8f + 0.40000004f * random.nextFloat();
-        line.period = (int) std::nearbyint (r * 0.1f * sampleRate);
+        const auto period = (int) std::nearbyint (r * 0.1f * sampleRate);
         const auto periodB = (int) std::nearbyint (r * 0.038f * sampleRate);
-        line.switchPoint = line.period - periodB;
-        line.crossfade.reset (periodB);
-        line.clear();
+        lines.setPeriods (i, period, periodB);
     }
+
+    lines.clear();
 
     updateFilters (true);
 }
@@ -187,13 +186,13 @@ void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
 template <typename SampleType>
 void FdnLateReverb<SampleType>::clearState() noexcept
 {
-    for (auto& line : lines)
-        line.clear();
-
+    lines.clear();
     diffusionNetwork.clear();
 
-    for (auto* filter : { &lowDampFilter, &crossoverFilter, &highDampFilter, &bellFilter })
-        filter->resetState();
+    lowDampState.clear();
+    highDampState.clear();
+    crossoverState.clear();
+    bellState.clear();
 
     diffusionNetwork.resetFilterStates();
 }
@@ -239,7 +238,7 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
     {
         // The same delay every sample of the block; it takes effect at the line's next switch.
         const auto targetDelay = std::round (std::pow ((float) primes[(size_t) i], exponent) * sampleRate / 44100.0f);
-        lines[(size_t) i].setDelay (targetDelay);
+        lines.setDelay (i, targetDelay);
     }
 
     const SampleType* inputChannels[maxChannels] = {};
@@ -250,6 +249,33 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
         inputChannels[c] = input.getChannelPointer ((size_t) c);
         wetChannels[c] = wet.getChannelPointer ((size_t) c);
     }
+
+    // The diffused input does not depend on the loop: each piece of the block is spread and
+    // diffused first, then runs through the loop sample by sample.
+    for (int start = 0; start < length; start += DiffusionNetwork::maxBlockLength)
+    {
+        const auto pieceLength = juce::jmin (DiffusionNetwork::maxBlockLength, length - start);
+        auto* frames = diffused.data();
+
+        for (int s = 0; s < pieceLength; ++s)
+        {
+            float v[numLines] = {};
+
+            for (int c = 0; c < n; ++c)
+                v[c] = (float) inputChannels[c][start + s];
+
+            FdnMatrices::applyHadamard (v, frames + s * numLines);
+        }
+
+        diffusionNetwork.processFrames (frames, pieceLength);
+        processFeedback (wetChannels, n, start, pieceLength);
+    }
+}
+
+template <typename SampleType>
+void FdnLateReverb<SampleType>::processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept
+{
+    const auto* frames = diffused.data();
 
     for (int s = 0; s < length; ++s)
     {
@@ -272,15 +298,13 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
             phase -= 1.0f;
 
         updateFilters (false);
-        diffusionNetwork.updateAllpassGains();
-        diffusionNetwork.updateDamping (false);
 
         const auto m = earlyLateAmount.getNextValue();
         const auto gH = decayGain.getNextValue();
 
         // Modulation offsets and interpolation weights of all lines, side by side.
-        int offsets[numLines];
-        float w0[numLines], w1[numLines], w2[numLines], w3[numLines];
+        alignas (16) int offsets[numLines];
+        alignas (16) float w0[numLines], w1[numLines], w2[numLines], w3[numLines];
 
         for (int i = 0; i < numLines; ++i)
         {
@@ -299,15 +323,10 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
             w3[i] = w[3];
         }
 
-        float o[numLines];
+        alignas (16) float o[numLines];
+        lines.read (offsets, w0, w1, w2, w3, o);
 
-        for (int i = 0; i < numLines; ++i)
-        {
-            const float w[4] = { w0[i], w1[i], w2[i], w3[i] };
-            o[i] = lines[(size_t) i].read (offsets[i], w);
-        }
-
-        float y[numLines];
+        alignas (16) float y[numLines];
 
         if (densityParameter->getValue())
             FdnMatrices::applyHadamard (o, y);
@@ -317,37 +336,29 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
         // Below the crossover the loop decays with gL, above it with gH.
         const auto gL = lowDecayGain.getNextValue();
 
-        float low[numLines];
+        alignas (16) float low[numLines];
         std::copy (y, y + numLines, low);
-        crossoverFilter.processFirstOrder (low, numLines);
+        crossoverState.processFirstOrder (crossoverFilter, low);
 
         for (int j = 0; j < numLines; ++j)
             y[j] = gH * y[j] + (gL - gH) * low[j];
 
-        float v[numLines] = {};
-
-        for (int c = 0; c < n; ++c)
-            v[c] = (float) inputChannels[c][s];
-
-        FdnMatrices::applyHadamard (v, v);
-        diffusionNetwork.process (v, v);
-        FdnMatrices::applyHadamard (v, v);
-
-        float u[numLines];
+        // The diffused input, spread once more.
+        alignas (16) float u[numLines];
+        FdnMatrices::applyHadamard (frames + s * numLines, u);
 
         for (int k = 0; k < numLines; ++k)
-            u[k] = y[k] + v[k];
+            u[k] = y[k] + u[k];
 
         // Only lines 0 and 1 pass the damping filters; all lines pass the bell.
-        lowDampFilter.processFirstOrder (u, 2);
-        highDampFilter.processFirstOrder (u, 2);
-        bellFilter.processSecondOrder (u, numLines);
+        lowDampState.processFirstOrder (lowDampFilter, u);
+        highDampState.processFirstOrder (highDampFilter, u);
+        bellState.processSecondOrder (bellFilter, u);
 
-        for (int k = 0; k < numLines; ++k)
-            lines[(size_t) k].write (u[k]);
+        lines.write (u);
 
         for (int c = 0; c < n; ++c)
-            wetChannels[c][s] = (SampleType) ((1.0f - m) * (float) wetChannels[c][s] + m * o[5 + c]);
+            wetChannels[c][start + s] = (SampleType) ((1.0f - m) * (float) wetChannels[c][start + s] + m * o[5 + c]);
     }
 }
 

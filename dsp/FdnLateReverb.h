@@ -50,7 +50,7 @@ public:
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     float getInternalSampleRate() const noexcept { return sampleRate; }
-    const FdnDelayLine& getLine (int index) const noexcept { return lines[(size_t) index]; }
+    FdnDelayLine getLine (int index) const noexcept { return lines.getLine (index); }
     DiffusionNetwork& getDiffusionNetwork() noexcept { return diffusionNetwork; }
 
 private:
@@ -59,18 +59,23 @@ private:
     void storeDecayTargets() noexcept;
     void takeUpTargets() noexcept;
     void updateFilters (bool force) noexcept;
+    void processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept;
 
     float sampleRate = 44100.0f;
     DiffusionNetwork diffusionNetwork;
-    std::vector<FdnDelayLine> lines;
-    float modulation[numLines] = {};
-    float modulationLimits[numLines] = {};
+    FdnDelayLines lines;
+    alignas (16) float modulation[numLines] = {};
+    alignas (16) float modulationLimits[numLines] = {};
     float movementSpeed = 0.5f;
     float modulationRate = 44100.0f;
     float phase = 0.0f;
     float phaseIncrement = 0.0f;
     juce::LinearSmoothedValue<float> modulationDepth;
+    // The filters' coefficients; their states per line, side by side (the damping pair runs on
+    // lines 0 and 1 only).
     MultiChannelFilter lowDampFilter, crossoverFilter, highDampFilter, bellFilter;
+    FilterLanes<2> lowDampState, highDampState;
+    FilterLanes<numLines> crossoverState, bellState;
     juce::LinearSmoothedValue<float> decayGain, lowDecayGain, crossoverFreq, earlyLateAmount;
     juce::LinearSmoothedValue<float> lowDampFreq, highDampFreq;
     juce::LinearSmoothedValue<float> bellFreq, bellGain, bellQ;
@@ -101,6 +106,10 @@ private:
 
     Targets targets;
     juce::Random random;
+
+    // Per block of the diffusion network's length: the spread and diffused input of every line,
+    // frame by frame.
+    std::vector<float> diffused;
 
     JUCE_DECLARE_NON_COPYABLE (FdnLateReverb)
 };

@@ -22,7 +22,7 @@ const float hadamard[order][order] = {
     {  0.25f, -0.25f, -0.25f,  0.25f, -0.25f,  0.25f,  0.25f, -0.25f, -0.25f,  0.25f,  0.25f, -0.25f,  0.25f, -0.25f, -0.25f,  0.25f },
 };
 
-const float normal[order][order] = {
+constexpr float normal[order][order] = {
     { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.89113277f, 0.0f, 0.0f, 0.0f, 0.0f, 0.27721849f, 0.07992412f, -0.34052941f, 0.08175644f },
     { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.54667228f, -0.15083949f, 0.13631532f, 0.42404598f, 0.27423963f, -0.42555732f, 0.0098454f, -0.4728601f },
     { 0.0f, 0.0f, 0.0f, 0.0f, 0.47140452f, 0.56121999f, 0.03565748f, 0.0f, -0.04205171f, -0.10055967f, -0.36484393f, 0.51304328f, -0.09141321f, 0.14185244f, -0.0032818f, 0.15762003f },
@@ -42,17 +42,37 @@ const float normal[order][order] = {
 };
 // clang-format on
 
+namespace
+{
+// The columns of the "Normal" matrix, each contiguous: columns[i][j] = normal[j][i].
+struct Columns
+{
+    constexpr Columns() noexcept
+    {
+        for (int j = 0; j < order; ++j)
+            for (int i = 0; i < order; ++i)
+                values[i][j] = normal[j][i];
+    }
+
+    alignas (16) float values[order][order] {};
+};
+
+constexpr Columns normalColumns;
+} // namespace
+
 void applyNormal (const float* in, float* out) noexcept
 {
     float sum[order] = {};
 
-    // Column by column: the inner loop is a vector multiply-add over one column.
+    // Column by column: the inner loop is a vector multiply-add over one contiguous column, and
+    // each row's sum still runs over the columns in order.
     for (int i = 0; i < order; ++i)
     {
         const auto v = in[i];
+        const auto* column = normalColumns.values[i];
 
         for (int j = 0; j < order; ++j)
-            sum[j] += normal[j][i] * v;
+            sum[j] += column[j] * v;
     }
 
     for (int j = 0; j < order; ++j)

@@ -80,6 +80,48 @@ struct MultiChannelFilter
     }
 };
 
+// The states of `lanes` channels of one filter side by side (s0 of every channel, then s1), so
+// one sample of all channels is a loop the compiler vectorises. The arithmetic per channel is
+// that of MultiChannelFilter's own processing.
+template <int lanes>
+struct FilterLanes
+{
+    alignas (16) float s0[(size_t) lanes] {};
+    alignas (16) float s1[(size_t) lanes] {};
+
+    void clear() noexcept
+    {
+        for (int c = 0; c < lanes; ++c)
+            s0[c] = s1[c] = 0.0f;
+    }
+
+    // One sample of every lane in place, with the filter's coefficients.
+    void processFirstOrder (const MultiChannelFilter& f, float* values) noexcept
+    {
+        const auto a1 = f.a1, b0 = f.b0, b1 = f.b1;
+
+        for (int c = 0; c < lanes; ++c)
+        {
+            const auto w = values[c] - a1 * s0[c];
+            values[c] = b0 * w + b1 * s0[c];
+            s0[c] = w;
+        }
+    }
+
+    void processSecondOrder (const MultiChannelFilter& f, float* values) noexcept
+    {
+        const auto a1 = f.a1, a2 = f.a2, b0 = f.b0, b1 = f.b1, b2 = f.b2;
+
+        for (int c = 0; c < lanes; ++c)
+        {
+            const auto w = values[c] - a1 * s0[c] - a2 * s1[c];
+            values[c] = b0 * w + b1 * s0[c] + b2 * s1[c];
+            s1[c] = s0[c];
+            s0[c] = w;
+        }
+    }
+};
+
 // Coefficient designs used by the engine's filters. pi is taken as 3.1415927f throughout.
 namespace FilterDesign
 {
