@@ -9,6 +9,9 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
+ #define QUENTA_FDN_LINES_SSE 1
+#else
+ #define QUENTA_FDN_LINES_SSE 0
 #endif
 
 // One modulated line of the late reverb's feedback delay network, as a record of its fields: a
@@ -191,22 +194,28 @@ inline float FdnDelayLines::tap (int line, int head, int offset, float w0, float
 inline void FdnDelayLines::readHeads (const int* heads, const int* offsets, const float* w0, const float* w1,
                                       const float* w2, const float* w3, float* out) const noexcept
 {
+#if QUENTA_FDN_LINES_SSE
     // The first tap of every line; all four taps lie inside the line but for a few positions
     // next to its ends.
     alignas (16) int first[numLines];
-    int inside = 1;
+    int outside = 0;
 
-    for (int i = 0; i < numLines; ++i)
+    for (int i = 0; i < numLines; i += 4)
     {
-        auto a = heads[i] + offsets[i];
-        a += a < 0 ? capacity[i] : 0;
-        a -= a >= capacity[i] ? capacity[i] : 0;
-        inside &= (a >= 1 && a + 2 < capacity[i]) ? 1 : 0;
-        first[i] = start[i] + a - 1;
+        const auto size = _mm_load_si128 ((const __m128i*) (capacity + i));
+        auto a = _mm_add_epi32 (_mm_loadu_si128 ((const __m128i*) (heads + i)), _mm_loadu_si128 ((const __m128i*) (offsets + i)));
+        a = _mm_add_epi32 (a, _mm_and_si128 (_mm_cmplt_epi32 (a, _mm_setzero_si128()), size));
+        a = _mm_sub_epi32 (a, _mm_and_si128 (_mm_cmpgt_epi32 (a, _mm_sub_epi32 (size, _mm_set1_epi32 (1))), size));
+
+        // Outside: a < 1 or a + 2 >= capacity.
+        const auto low = _mm_cmplt_epi32 (a, _mm_set1_epi32 (1));
+        const auto high = _mm_cmpgt_epi32 (_mm_add_epi32 (a, _mm_set1_epi32 (3)), size);
+        outside |= _mm_movemask_ps (_mm_castsi128_ps (_mm_or_si128 (low, high)));
+        _mm_store_si128 ((__m128i*) (first + i),
+                         _mm_sub_epi32 (_mm_add_epi32 (_mm_load_si128 ((const __m128i*) (start + i)), a), _mm_set1_epi32 (1)));
     }
 
-#if defined(__SSE2__) || defined(_M_X64)
-    if (inside != 0)
+    if (outside == 0)
     {
         // Four lines at a time: each line's four taps in one load, turned into one register per
         // tap; the weighted sum runs in the order of the line's own read.
@@ -228,8 +237,6 @@ inline void FdnDelayLines::readHeads (const int* heads, const int* offsets, cons
 
         return;
     }
-#else
-    juce::ignoreUnused (inside);
 #endif
 
     for (int i = 0; i < numLines; ++i)
@@ -240,6 +247,16 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
                                  const float* w3, float* out) noexcept
 {
     alignas (16) float yA[numLines], yB[numLines];
+    alignas (16) int switching[numLines];
+    int anySwitch = 0;
+
+#if QUENTA_FDN_LINES_SSE
+    int anyDiffer = 0;
+
+    for (int i = 0; i < numLines; i += 4)
+        anyDiffer |= _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 ((const __m128i*) (readIndexA + i)),
+                                                                         _mm_load_si128 ((const __m128i*) (readIndexB + i))))) ^ 15;
+#else
     alignas (16) int differ[numLines];
     int anyDiffer = 0;
 
@@ -248,6 +265,7 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
         differ[i] = readIndexB[i] != readIndexA[i] ? 1 : 0;
         anyDiffer |= differ[i];
     }
+#endif
 
     readHeads (readIndexA, offsets, w0, w1, w2, w3, yA);
 
@@ -257,9 +275,54 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
     else
         std::copy (yA, yA + numLines, yB);
 
-    int anySwitch = 0;
-    alignas (16) int switching[numLines];
+#if QUENTA_FDN_LINES_SSE
+    const auto one = _mm_set1_epi32 (1);
+    const auto zero = _mm_setzero_si128();
 
+    const auto select = [] (__m128i mask, __m128 a, __m128 b)
+    {
+        const auto m = _mm_castsi128_ps (mask);
+        return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b));
+    };
+
+    for (int i = 0; i < numLines; i += 4)
+    {
+        const auto indexA = _mm_load_si128 ((const __m128i*) (readIndexA + i));
+        const auto indexB = _mm_load_si128 ((const __m128i*) (readIndexB + i));
+        const auto differs = _mm_xor_si128 (_mm_cmpeq_epi32 (indexA, indexB), _mm_set1_epi32 (-1));
+
+        // Both heads advance, wrapping to 0 at the capacity.
+        const auto last = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (capacity + i)), one);
+        const auto nextA = _mm_add_epi32 (indexA, one);
+        const auto nextB = _mm_add_epi32 (indexB, one);
+        _mm_store_si128 ((__m128i*) (readIndexA + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextA, last), nextA));
+        _mm_store_si128 ((__m128i*) (readIndexB + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextB, last), nextB));
+
+        // juce::LinearSmoothedValue::getNextValue.
+        const auto current = _mm_load_ps (crossfade + i);
+        const auto target = _mm_load_ps (crossfadeTarget + i);
+        const auto oldCountdown = _mm_load_si128 ((const __m128i*) (crossfadeCountdown + i));
+        const auto smoothing = _mm_cmpgt_epi32 (oldCountdown, zero);
+        const auto countdown = _mm_add_epi32 (oldCountdown, smoothing); // minus 1 while smoothing
+        const auto stepped = select (_mm_cmpgt_epi32 (countdown, zero),
+                                     _mm_add_ps (current, _mm_load_ps (crossfadeStep + i)), target);
+        _mm_store_ps (crossfade + i, select (smoothing, stepped, current));
+        _mm_store_si128 ((__m128i*) (crossfadeCountdown + i), countdown);
+        const auto x = select (smoothing, stepped, target);
+
+        const auto a = _mm_load_ps (yA + i);
+        const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), x), a), _mm_mul_ps (x, _mm_load_ps (yB + i)));
+        _mm_storeu_ps (out + i, select (differs, mixed, a));
+
+        // The counter runs from 0 to period - 1; a head switch starts at the switch point.
+        const auto count = _mm_add_epi32 (_mm_load_si128 ((const __m128i*) (counter + i)), one);
+        const auto wraps = _mm_cmpgt_epi32 (count, _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (period + i)), one));
+        _mm_store_si128 ((__m128i*) (counter + i), _mm_andnot_si128 (wraps, count));
+        const auto due = _mm_andnot_si128 (wraps, _mm_cmpeq_epi32 (count, _mm_load_si128 ((const __m128i*) (switchPoint + i))));
+        _mm_store_si128 ((__m128i*) (switching + i), due);
+        anySwitch |= _mm_movemask_ps (_mm_castsi128_ps (due));
+    }
+#else
     for (int i = 0; i < numLines; ++i)
     {
         const auto nextA = readIndexA[i] + 1;
@@ -284,6 +347,7 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
         switching[i] = (! wraps && count == switchPoint[i]) ? 1 : 0;
         anySwitch |= switching[i];
     }
+#endif
 
     if (anySwitch != 0)
         for (int i = 0; i < numLines; ++i)
@@ -328,11 +392,20 @@ inline void FdnDelayLines::write (const float* values) noexcept
     for (int i = 0; i < numLines; ++i)
         samples[start[i] + writeIndex[i]] = values[i];
 
+#if QUENTA_FDN_LINES_SSE
+    for (int i = 0; i < numLines; i += 4)
+    {
+        const auto next = _mm_add_epi32 (_mm_load_si128 ((const __m128i*) (writeIndex + i)), _mm_set1_epi32 (1));
+        const auto last = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (capacity + i)), _mm_set1_epi32 (1));
+        _mm_store_si128 ((__m128i*) (writeIndex + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (next, last), next));
+    }
+#else
     for (int i = 0; i < numLines; ++i)
     {
         const auto next = writeIndex[i] + 1;
         writeIndex[i] = next >= capacity[i] ? 0 : next;
     }
+#endif
 }
 
 inline FdnDelayLine FdnDelayLines::getLine (int line) const noexcept

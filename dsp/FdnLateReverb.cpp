@@ -273,24 +273,80 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
 }
 
 template <typename SampleType>
+void FdnLateReverb<SampleType>::modulationStep (float currentPhase, float depth, int* offsets, float* w0, float* w1,
+                                                float* w2, float* w3) noexcept
+{
+#if QUENTA_FDN_SSE
+    // Four lines at a time, the same operations in the same order as the lines one by one below.
+    const auto signBit = _mm_set1_ps (-0.0f);
+    const auto onesF = _mm_set1_ps (1.0f);
+    const auto vDepth = _mm_set1_ps (depth);
+    const auto vRate = _mm_set1_ps (sampleRate);
+
+    for (int i = 0; i < numLines; i += 4)
+    {
+        // Parabolic sine, the 16 lines spread evenly in phase.
+        auto x = _mm_add_ps (_mm_set1_ps (currentPhase), _mm_set_ps ((float) (i + 3) * 0.0625f, (float) (i + 2) * 0.0625f,
+                                                                      (float) (i + 1) * 0.0625f, (float) i * 0.0625f));
+        x = _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, _mm_set1_ps (0.5f)), onesF));
+        const auto shape = _mm_sub_ps (_mm_set1_ps (8.0f), _mm_mul_ps (_mm_set1_ps (16.0f), _mm_andnot_ps (signBit, x)));
+        const auto modulated = _mm_mul_ps (_mm_mul_ps (shape, x), vDepth);
+        _mm_store_ps (modulation + i, modulated);
+
+        // A modulation longer than the line's limit (not a number) reads as none; floor it.
+        auto samples = _mm_mul_ps (modulated, vRate);
+        samples = _mm_and_ps (_mm_cmplt_ps (_mm_andnot_ps (signBit, samples), _mm_load_ps (modulationLimits + i)), samples);
+        const auto truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (samples));
+        const auto whole = _mm_sub_ps (truncated, _mm_and_ps (_mm_cmpgt_ps (truncated, samples), onesF));
+        _mm_storeu_si128 ((__m128i*) (offsets + i), _mm_cvttps_epi32 (whole));
+
+        // Catmull-Rom weights of the fraction.
+        const auto f = _mm_sub_ps (samples, whole);
+        const auto f2 = _mm_mul_ps (f, f);
+        const auto f3 = _mm_mul_ps (f2, f);
+        const auto times = [] (float c, __m128 v) { return _mm_mul_ps (_mm_set1_ps (c), v); };
+        _mm_storeu_ps (w0 + i, _mm_sub_ps (_mm_add_ps (times (-0.5f, f3), f2), times (0.5f, f)));
+        _mm_storeu_ps (w1 + i, _mm_add_ps (_mm_sub_ps (times (1.5f, f3), times (2.5f, f2)), onesF));
+        _mm_storeu_ps (w2 + i, _mm_add_ps (_mm_add_ps (times (-1.5f, f3), times (2.0f, f2)), times (0.5f, f)));
+        _mm_storeu_ps (w3 + i, _mm_sub_ps (times (0.5f, f3), times (0.5f, f2)));
+    }
+#else
+    for (int i = 0; i < numLines; ++i)
+    {
+        // Parabolic sine, the 16 lines spread evenly in phase.
+        auto x = currentPhase + (float) i * 0.0625f;
+
+        if (x >= 0.5f)
+            x -= 1.0f;
+
+        modulation[i] = (8.0f - 16.0f * std::abs (x)) * x * depth;
+
+        // A modulation longer than the line's limit (not a number) reads as none; floor it.
+        auto samples = modulation[i] * sampleRate;
+        samples = std::abs (samples) < modulationLimits[i] ? samples : 0.0f;
+        const auto truncated = (float) (int) samples;
+        const auto whole = truncated - (truncated > samples ? 1.0f : 0.0f);
+        offsets[i] = (int) whole;
+
+        float w[4];
+        FdnDelayLine::interpolationWeights (samples - whole, w);
+        w0[i] = w[0];
+        w1[i] = w[1];
+        w2[i] = w[2];
+        w3[i] = w[3];
+    }
+#endif
+}
+
+template <typename SampleType>
 void FdnLateReverb<SampleType>::processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept
 {
     const auto* frames = diffused.data();
 
     for (int s = 0; s < length; ++s)
     {
-        // Parabolic sine, the 16 lines spread evenly in phase.
         const auto depth = modulationDepth.getNextValue();
-
-        for (int i = 0; i < numLines; ++i)
-        {
-            auto x = phase + (float) i * 0.0625f;
-
-            if (x >= 0.5f)
-                x -= 1.0f;
-
-            modulation[i] = (8.0f - 16.0f * std::abs (x)) * x * depth;
-        }
+        const auto currentPhase = phase;
 
         phase += phaseIncrement;
 
@@ -305,23 +361,7 @@ void FdnLateReverb<SampleType>::processFeedback (SampleType* const* wetChannels,
         // Modulation offsets and interpolation weights of all lines, side by side.
         alignas (16) int offsets[numLines];
         alignas (16) float w0[numLines], w1[numLines], w2[numLines], w3[numLines];
-
-        for (int i = 0; i < numLines; ++i)
-        {
-            // Branch-free, so the compiler can run the 16 lines side by side.
-            auto samples = modulation[i] * sampleRate;
-            samples = std::abs (samples) < modulationLimits[i] ? samples : 0.0f; // not a number reads as 0
-            const auto truncated = (float) (int) samples;
-            const auto whole = truncated - (truncated > samples ? 1.0f : 0.0f); // floor
-            offsets[i] = (int) whole;
-
-            float w[4];
-            FdnDelayLine::interpolationWeights (samples - whole, w);
-            w0[i] = w[0];
-            w1[i] = w[1];
-            w2[i] = w[2];
-            w3[i] = w[3];
-        }
+        modulationStep (currentPhase, depth, offsets, w0, w1, w2, w3);
 
         alignas (16) float o[numLines];
         lines.read (offsets, w0, w1, w2, w3, o);

@@ -60,6 +60,8 @@ private:
     void takeUpTargets() noexcept;
     void updateFilters (bool force) noexcept;
     void processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept;
+    void modulationStep (float currentPhase, float depth, int* offsets, float* w0, float* w1, float* w2,
+                         float* w3) noexcept;
 
     float sampleRate = 44100.0f;
     DiffusionNetwork diffusionNetwork;

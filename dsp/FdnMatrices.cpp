@@ -62,10 +62,27 @@ constexpr Columns normalColumns;
 
 void applyNormal (const float* in, float* out) noexcept
 {
+    // Column by column, each row's sum running over the columns in order from 0.
+#if QUENTA_FDN_SSE
+    auto s0 = _mm_setzero_ps(), s1 = _mm_setzero_ps(), s2 = _mm_setzero_ps(), s3 = _mm_setzero_ps();
+
+    for (int i = 0; i < order; ++i)
+    {
+        const auto v = _mm_set1_ps (in[i]);
+        const auto* column = normalColumns.values[i];
+        s0 = _mm_add_ps (s0, _mm_mul_ps (_mm_load_ps (column), v));
+        s1 = _mm_add_ps (s1, _mm_mul_ps (_mm_load_ps (column + 4), v));
+        s2 = _mm_add_ps (s2, _mm_mul_ps (_mm_load_ps (column + 8), v));
+        s3 = _mm_add_ps (s3, _mm_mul_ps (_mm_load_ps (column + 12), v));
+    }
+
+    _mm_storeu_ps (out, s0);
+    _mm_storeu_ps (out + 4, s1);
+    _mm_storeu_ps (out + 8, s2);
+    _mm_storeu_ps (out + 12, s3);
+#else
     float sum[order] = {};
 
-    // Column by column: the inner loop is a vector multiply-add over one contiguous column, and
-    // each row's sum still runs over the columns in order.
     for (int i = 0; i < order; ++i)
     {
         const auto v = in[i];
@@ -77,5 +94,6 @@ void applyNormal (const float* in, float* out) noexcept
 
     for (int j = 0; j < order; ++j)
         out[j] = sum[j];
+#endif
 }
 } // namespace FdnMatrices

@@ -3,6 +3,13 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define QUENTA_FILTER_SSE 1
+#else
+ #define QUENTA_FILTER_SSE 0
+#endif
+
 // Coefficients of one biquad shared by several channels, with a direct-form-II state per channel.
 // The denominator is 1 + a1 z^-1 + a2 z^-2. First-order uses keep a2 = b2 = 0 and use only s0.
 struct MultiChannelFilter
@@ -81,8 +88,8 @@ struct MultiChannelFilter
 };
 
 // The states of `lanes` channels of one filter side by side (s0 of every channel, then s1), so
-// one sample of all channels is a loop the compiler vectorises. The arithmetic per channel is
-// that of MultiChannelFilter's own processing.
+// one sample of all channels runs four channels per instruction. The arithmetic per channel is
+// that of MultiChannelFilter's own processing, in the same order.
 template <int lanes>
 struct FilterLanes
 {
@@ -99,8 +106,22 @@ struct FilterLanes
     void processFirstOrder (const MultiChannelFilter& f, float* values) noexcept
     {
         const auto a1 = f.a1, b0 = f.b0, b1 = f.b1;
+        int c = 0;
 
-        for (int c = 0; c < lanes; ++c)
+#if QUENTA_FILTER_SSE
+        const auto va1 = _mm_set1_ps (a1), vb0 = _mm_set1_ps (b0), vb1 = _mm_set1_ps (b1);
+
+        for (; c + 4 <= lanes; c += 4)
+        {
+            const auto x = _mm_loadu_ps (values + c);
+            const auto z0 = _mm_load_ps (s0 + c);
+            const auto w = _mm_sub_ps (x, _mm_mul_ps (va1, z0));
+            _mm_storeu_ps (values + c, _mm_add_ps (_mm_mul_ps (vb0, w), _mm_mul_ps (vb1, z0)));
+            _mm_store_ps (s0 + c, w);
+        }
+#endif
+
+        for (; c < lanes; ++c)
         {
             const auto w = values[c] - a1 * s0[c];
             values[c] = b0 * w + b1 * s0[c];
@@ -111,8 +132,26 @@ struct FilterLanes
     void processSecondOrder (const MultiChannelFilter& f, float* values) noexcept
     {
         const auto a1 = f.a1, a2 = f.a2, b0 = f.b0, b1 = f.b1, b2 = f.b2;
+        int c = 0;
 
-        for (int c = 0; c < lanes; ++c)
+#if QUENTA_FILTER_SSE
+        const auto va1 = _mm_set1_ps (a1), va2 = _mm_set1_ps (a2);
+        const auto vb0 = _mm_set1_ps (b0), vb1 = _mm_set1_ps (b1), vb2 = _mm_set1_ps (b2);
+
+        for (; c + 4 <= lanes; c += 4)
+        {
+            const auto x = _mm_loadu_ps (values + c);
+            const auto z0 = _mm_load_ps (s0 + c);
+            const auto z1 = _mm_load_ps (s1 + c);
+            const auto w = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (va1, z0)), _mm_mul_ps (va2, z1));
+            const auto y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (vb0, w), _mm_mul_ps (vb1, z0)), _mm_mul_ps (vb2, z1));
+            _mm_storeu_ps (values + c, y);
+            _mm_store_ps (s1 + c, z0);
+            _mm_store_ps (s0 + c, w);
+        }
+#endif
+
+        for (; c < lanes; ++c)
         {
             const auto w = values[c] - a1 * s0[c] - a2 * s1[c];
             values[c] = b0 * w + b1 * s0[c] + b2 * s1[c];
