@@ -298,33 +298,39 @@ void DiffusionNetwork::runLine (float* line, int capacity, int writeIndex, int o
         if (heads != Heads::a)
             length = juce::jmin (length, capacity - headB, offsetB == 0 ? capacity : offsetB);
 
-        float delayed[maxBlockLength];
+        // The allpass: d from the heads, v = x + g d into the line, y = d - g v out. Each step
+        // reads its samples before it writes: a head at distance 0 reads what the step then
+        // overwrites, a full buffer back.
+        const auto* a = line + headA;
+        const auto* b = line + headB;
+        auto* written = line + writeIndex;
+        int i = 0;
 
-        if (heads == Heads::both)
+#if defined(__SSE2__) || defined(_M_X64)
+        for (; i + 4 <= length; i += 4)
         {
-            const auto* a = line + headA;
-            const auto* b = line + headB;
+            __m128 d;
 
-            for (int i = 0; i < length; ++i)
-                delayed[i] = weightsA[i] * a[i] + weightsB[i] * b[i];
+            if (heads == Heads::both)
+                d = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (weightsA + i), _mm_loadu_ps (a + i)),
+                                _mm_mul_ps (_mm_loadu_ps (weightsB + i), _mm_loadu_ps (b + i)));
+            else
+                d = _mm_loadu_ps ((heads == Heads::a ? a : b) + i);
+
+            const auto g = _mm_loadu_ps (gains + i);
+            const auto v = _mm_add_ps (_mm_loadu_ps (samples + i), _mm_mul_ps (g, d));
+            _mm_storeu_ps (written + i, v);
+            _mm_storeu_ps (samples + i, _mm_sub_ps (d, _mm_mul_ps (g, v)));
         }
-        else
-        {
-            const auto* head = line + (heads == Heads::a ? headA : headB);
-            std::copy (head, head + length, delayed);
-        }
+#endif
 
-        // The allpass: v = x + g d into the line, y = d - g v out.
-        float* __restrict written = line + writeIndex;
-        float* __restrict io = samples;
-        const float* __restrict g = gains;
-        const float* __restrict d = delayed;
-
-        for (int i = 0; i < length; ++i)
+        for (; i < length; ++i)
         {
-            const auto v = io[i] + g[i] * d[i];
+            const auto d = heads == Heads::both ? weightsA[i] * a[i] + weightsB[i] * b[i]
+                                                : (heads == Heads::a ? a[i] : b[i]);
+            const auto v = samples[i] + gains[i] * d;
             written[i] = v;
-            io[i] = d[i] - g[i] * v;
+            samples[i] = d - gains[i] * v;
         }
 
         writeIndex = writeIndex + length >= capacity ? 0 : writeIndex + length;

@@ -380,15 +380,22 @@ void FdnLateReverb<SampleType>::processFeedback (SampleType* const* wetChannels,
         std::copy (y, y + numLines, low);
         crossoverState.processFirstOrder (crossoverFilter, low);
 
-        for (int j = 0; j < numLines; ++j)
-            y[j] = gH * y[j] + (gL - gH) * low[j];
-
-        // The diffused input, spread once more.
+        // Then the diffused input, spread once more, joins.
         alignas (16) float u[numLines];
         FdnMatrices::applyHadamard (frames + s * numLines, u);
 
+#if QUENTA_FDN_SSE
+        const auto vH = _mm_set1_ps (gH), vLH = _mm_set1_ps (gL - gH);
+
+        for (int k = 0; k < numLines; k += 4)
+        {
+            const auto decayed = _mm_add_ps (_mm_mul_ps (vH, _mm_load_ps (y + k)), _mm_mul_ps (vLH, _mm_load_ps (low + k)));
+            _mm_store_ps (u + k, _mm_add_ps (decayed, _mm_load_ps (u + k)));
+        }
+#else
         for (int k = 0; k < numLines; ++k)
-            u[k] = y[k] + u[k];
+            u[k] = (gH * y[k] + (gL - gH) * low[k]) + u[k];
+#endif
 
         // Only lines 0 and 1 pass the damping filters; all lines pass the bell.
         lowDampState.processFirstOrder (lowDampFilter, u);
