@@ -284,8 +284,11 @@ void DiffusionNetwork::runLine (float* line, int capacity, int writeIndex, int o
 {
     while (count > 0)
     {
-        // A run ends where the write position or a head wraps, and reads only samples written
-        // before it: at most a head's distance long (a distance of 0 reads a full buffer back).
+        // A run ends where the write position or a head wraps. Its steps run in order, four
+        // samples at a time, each reading before it writes, so a head reads what the run wrote
+        // before it unless it is fewer than four samples behind: then the run is that short and
+        // goes one sample at a time (a distance of 0 reads a full buffer back).
+        const auto shortest = [capacity] (int distance) { return distance > 0 && distance < 4 ? distance : capacity; };
         auto length = juce::jmin (count, capacity - writeIndex);
         auto headA = writeIndex - offsetA;
         auto headB = writeIndex - offsetB;
@@ -293,14 +296,12 @@ void DiffusionNetwork::runLine (float* line, int capacity, int writeIndex, int o
         headB += headB < 0 ? capacity : 0;
 
         if (heads != Heads::b)
-            length = juce::jmin (length, capacity - headA, offsetA == 0 ? capacity : offsetA);
+            length = juce::jmin (length, capacity - headA, shortest (offsetA));
 
         if (heads != Heads::a)
-            length = juce::jmin (length, capacity - headB, offsetB == 0 ? capacity : offsetB);
+            length = juce::jmin (length, capacity - headB, shortest (offsetB));
 
-        // The allpass: d from the heads, v = x + g d into the line, y = d - g v out. Each step
-        // reads its samples before it writes: a head at distance 0 reads what the step then
-        // overwrites, a full buffer back.
+        // The allpass: d from the heads, v = x + g d into the line, y = d - g v out.
         const auto* a = line + headA;
         const auto* b = line + headB;
         auto* written = line + writeIndex;

@@ -214,3 +214,114 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
         }
     }
 }
+
+TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
+{
+    // A block at a time, as the late reverb runs it: through head switches, a change of delays,
+    // a ramp of the allpass gain, write positions and heads wrapping at the buffers' ends, and the
+    // shortest delays (size 0 at 44.1 kHz, 48 samples: shorter than a block).
+    struct Case
+    {
+        float size, rate;
+    };
+
+    for (const auto& c : { Case { 0.0f, 44100.0f }, Case { 0.7f, 96000.0f } })
+    {
+        ReverbBundle b;
+        b.set (ParameterIDs::size, c.size);
+        b.set (ParameterIDs::diffusion, 0.6f);
+        b.set (ParameterIDs::lowDampFreqInHz, 50.0f);
+        b.set (ParameterIDs::highDampFreqInHz, 8000.0f);
+
+        DiffusionNetwork network (b.bundle);
+        network.prepare (c.rate);
+
+        std::vector<std::vector<DiffusionDelayLine>> records;
+
+        for (int k = 0; k < DiffusionNetwork::numStages; ++k)
+            records.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
+
+        const auto copyDelays = [&]
+        {
+            for (int k = 0; k < DiffusionNetwork::numStages; ++k)
+                for (int j = 0; j < DiffusionNetwork::numLines; ++j)
+                    records[(size_t) k][(size_t) j].delay = network.getDelay (k, j);
+        };
+
+        copyDelays();
+
+        MultiChannelFilter lowDamp, highDamp;
+        lowDamp.prepare (16, 0.0f);
+        highDamp.prepare (16, 0.0f);
+        FilterDesign::setFirstOrderHighPass (lowDamp, FilterDesign::prewarp (50.0f, c.rate));
+        FilterDesign::setFirstOrderLowPass (highDamp, FilterDesign::prewarp (8000.0f, c.rate));
+
+        // The gain the records follow: 0.3 ramping to 0.1 over 50 ms once "diffusion" moves.
+        juce::LinearSmoothedValue<float> gain;
+        gain.reset ((double) c.rate, 0.05);
+        gain.setCurrentAndTargetValue (0.3f);
+
+        juce::Random random (12);
+        const int lengths[] = { 1, 7, 128, 64, 100, 3, 128, 128, 55 };
+        bool same = true, ramped = false, resized = false;
+        int done = 0;
+
+        for (int block = 0; done < 36000 && same; ++block)
+        {
+            if (done >= 8000 && ! ramped)
+            {
+                ramped = true;
+                b.set (ParameterIDs::diffusion, 0.2f);
+                network.updateAllpassGainTarget();
+                gain.setTargetValue (0.1f);
+            }
+
+            if (done >= 20000 && ! resized)
+            {
+                resized = true;
+                b.set (ParameterIDs::size, c.size + 0.2f);
+                network.updateDelays (false);
+                copyDelays();
+            }
+
+            const auto length = lengths[block % 9];
+            std::vector<float> frames ((size_t) (length * 16)), expected ((size_t) (length * 16));
+
+            for (int s = 0; s < length; ++s)
+            {
+                const auto g = gain.isSmoothing() ? gain.getNextValue() : gain.getCurrentValue();
+
+                for (int j = 0; j < 16; ++j)
+                {
+                    const auto x = random.nextFloat() - 0.5f;
+                    frames[(size_t) (s * 16 + j)] = x;
+
+                    auto w = highDamp.processFirstOrder (lowDamp.processFirstOrder (x, j), j);
+
+                    for (int k = 0; k < DiffusionNetwork::numStages; ++k)
+                    {
+                        auto& record = records[(size_t) k][(size_t) j];
+                        record.gain = k == 3 ? 0.5f : g;
+                        w = record.processAllpass (w);
+                    }
+
+                    expected[(size_t) (s * 16 + j)] = w;
+                }
+            }
+
+            network.processFrames (frames.data(), length);
+
+            for (size_t i = 0; i < frames.size() && same; ++i)
+            {
+                same = frames[i] == expected[i];
+                EXPECT_EQ (frames[i], expected[i]) << c.rate << ": sample " << done + (int) i / 16 << " line " << i % 16;
+            }
+
+            done += length;
+        }
+
+        // The ramp has ended where the records' did.
+        EXPECT_EQ (network.getGain (0), gain.getCurrentValue());
+        EXPECT_EQ (network.getGain (3), 0.5f);
+    }
+}

@@ -329,3 +329,61 @@ TEST (DecayCorrection, FollowsTheFittedTable)
     EXPECT_EQ (decayCorrection (0.5f, std::nanf ("")), 0.0f);
     EXPECT_FALSE (std::isnan (decayCorrection (std::nanf (""), 4.0f)));
 }
+
+TEST (VectorPaths, MatchTheirPlainFormsBitForBit)
+{
+    using namespace FdnMatrices;
+    juce::Random random (5);
+
+    // The transform on registers against its four butterfly passes.
+    for (int trial = 0; trial < 100; ++trial)
+    {
+        float in[order], fast[order], a[order], b[order];
+
+        for (auto& v : in)
+            v = (random.nextFloat() * 2.0f - 1.0f) * (trial % 2 == 0 ? 1.0f : 1.0e-30f);
+
+        applyHadamard (in, fast);
+        detail::butterflies<8> (in, a);
+        detail::butterflies<4> (a, b);
+        detail::butterflies<2> (b, a);
+        detail::butterflies<1> (a, b);
+
+        for (int i = 0; i < order; ++i)
+            ASSERT_EQ (fast[i], 0.25f * b[i]) << trial << " " << i;
+    }
+
+    // Filter states side by side against the filter's own channels, with lanes beyond a
+    // multiple of four.
+    MultiChannelFilter bell, lowPass;
+    FilterDesign::setBell (bell, 3000.0f, -4.0f, 1.5f, 48000.0f);
+    FilterDesign::setFirstOrderLowPass (lowPass, FilterDesign::prewarp (5000.0f, 48000.0f));
+
+    const auto check = [&] (auto lanes, int count)
+    {
+        MultiChannelFilter first = lowPass, second = bell;
+        first.prepare (count, 0.0f);
+        second.prepare (count, 0.0f);
+
+        for (int s = 0; s < 200; ++s)
+        {
+            float x[16], y[16];
+
+            for (int c = 0; c < count; ++c)
+                x[c] = y[c] = random.nextFloat() - 0.5f;
+
+            lanes.first.processFirstOrder (lowPass, x);
+            lanes.second.processSecondOrder (bell, x);
+
+            for (int c = 0; c < count; ++c)
+                ASSERT_EQ (x[c], second.processSecondOrder (first.processFirstOrder (y[c], c), c)) << count << " " << s << " " << c;
+        }
+    };
+
+    struct Sixteen { FilterLanes<16> first, second; };
+    struct Six { FilterLanes<6> first, second; };
+    struct Two { FilterLanes<2> first, second; };
+    check (Sixteen {}, 16);
+    check (Six {}, 6);
+    check (Two {}, 2);
+}

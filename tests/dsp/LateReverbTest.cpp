@@ -415,3 +415,161 @@ TEST (FdnLateReverb, ParameterChangesFromAnyThreadReachTheNextBlocks)
     late.process (inBlock, wetBlock);
     EXPECT_GT (wet.getMagnitude (0, 512), 0.0f);
 }
+
+namespace
+{
+// One line as its record, read and written line by line with a juce::LinearSmoothedValue as
+// its crossfade: what FdnDelayLines must do for each of its lines.
+struct ReferenceLine
+{
+    explicit ReferenceLine (int prime)
+        : capacity (FdnDelayLine::capacityForPrime (prime)), buffer ((size_t) capacity, 0.0f)
+    {
+        setDelay ((float) (capacity - 3));
+    }
+
+    void setDelay (float samples)
+    {
+        const auto highest = (float) (capacity - 3);
+        delay = (int) (samples > 1.0f ? (samples < highest ? samples : highest) : 1.0f);
+    }
+
+    float at (int i) const { return buffer[(size_t) ((i % capacity + capacity) % capacity)]; }
+
+    float tap (int head, int offset, const float* w) const
+    {
+        const auto a = head + offset;
+        return w[0] * at (a - 1) + w[1] * at (a) + w[2] * at (a + 1) + w[3] * at (a + 2);
+    }
+
+    float read (int offset, const float* w)
+    {
+        const auto yA = tap (readIndexA, offset, w);
+        const auto differ = readIndexB != readIndexA;
+        const auto yB = differ ? tap (readIndexB, offset, w) : yA;
+        readIndexA = (readIndexA + 1) % capacity;
+        readIndexB = (readIndexB + 1) % capacity;
+        ++counter;
+        const auto x = crossfade.getNextValue();
+        const auto output = differ ? (1.0f - x) * yA + x * yB : yA;
+
+        if (counter >= period)
+        {
+            counter = 0;
+        }
+        else if (counter == switchPoint)
+        {
+            const auto fadeToB = crossfade.getTargetValue() == 0.0f;
+            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
+            (fadeToB ? readIndexB : readIndexA) = (writeIndex - delay + capacity) % capacity;
+        }
+
+        return output;
+    }
+
+    void write (float v)
+    {
+        buffer[(size_t) writeIndex] = v;
+        writeIndex = (writeIndex + 1) % capacity;
+    }
+
+    int capacity;
+    std::vector<float> buffer;
+    int writeIndex = 1, readIndexA = 1, readIndexB = 1, counter = 0, delay = 0, switchPoint = 1000, period = 1100;
+    juce::LinearSmoothedValue<float> crossfade;
+};
+} // namespace
+
+TEST (FdnDelayLines, RunEveryLineAsItsRecord)
+{
+    // Short periods and frequent delay changes, so heads switch, crossfade and differ often;
+    // more steps than the three shortest lines hold, so write positions and heads pass the
+    // buffers' ends; modulation offsets of both signs and whole-sample reads now and then.
+    const auto& primes = FdnLateReverb<float>::primes;
+    FdnDelayLines lines (primes);
+    std::vector<ReferenceLine> references;
+    juce::Random random (21);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        references.emplace_back (primes[(size_t) i]);
+
+        // The first line keeps its construction timing for a while (no ramp: heads jump).
+        if (i > 0)
+        {
+            const auto period = 300 + random.nextInt (400);
+            const auto periodB = 50 + random.nextInt (200);
+            lines.setPeriods (i, period, periodB);
+            references.back().period = period;
+            references.back().switchPoint = period - periodB;
+            references.back().crossfade.reset (periodB);
+        }
+    }
+
+    bool same = true;
+
+    for (int step = 0; step < 60000 && same; ++step)
+    {
+        if (step % 700 == 0)
+        {
+            for (int i = 0; i < 16; ++i)
+            {
+                // Short enough for the heads of the first lines to pass their buffers' ends too;
+                // now and then out of range at either end.
+                const auto capacity = references[(size_t) i].capacity;
+                const auto pick = random.nextInt (10);
+                const auto samples = pick == 0 ? -5.0f : (pick == 1 ? (float) capacity + 7.0f : (float) random.nextInt (3000));
+                lines.setDelay (i, samples);
+                references[(size_t) i].setDelay (samples);
+            }
+        }
+
+        alignas (16) int offsets[16];
+        alignas (16) float w0[16], w1[16], w2[16], w3[16];
+
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto modulation = step % 97 == 0 ? (float) (random.nextInt (41) - 20)
+                                                   : (random.nextFloat() - 0.5f) * 600.0f;
+            const auto whole = std::floor (modulation);
+            offsets[i] = (int) whole;
+            float w[4];
+            FdnDelayLine::interpolationWeights (modulation - whole, w);
+            w0[i] = w[0];
+            w1[i] = w[1];
+            w2[i] = w[2];
+            w3[i] = w[3];
+        }
+
+        alignas (16) float out[16], values[16];
+        lines.read (offsets, w0, w1, w2, w3, out);
+
+        for (int i = 0; i < 16 && same; ++i)
+        {
+            const float w[4] = { w0[i], w1[i], w2[i], w3[i] };
+            const auto expected = references[(size_t) i].read (offsets[i], w);
+            same = out[i] == expected;
+            EXPECT_EQ (out[i], expected) << "step " << step << " line " << i;
+        }
+
+        for (int i = 0; i < 16; ++i)
+        {
+            values[i] = random.nextFloat() - 0.5f;
+            references[(size_t) i].write (values[i]);
+        }
+
+        lines.write (values);
+    }
+
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto line = lines.getLine (i);
+        const auto& reference = references[(size_t) i];
+        EXPECT_EQ (line.writeIndex, reference.writeIndex) << i;
+        EXPECT_EQ (line.readIndexA, reference.readIndexA) << i;
+        EXPECT_EQ (line.readIndexB, reference.readIndexB) << i;
+        EXPECT_EQ (line.counter, reference.counter) << i;
+        EXPECT_EQ (line.delay, reference.delay) << i;
+        EXPECT_EQ (line.crossfade, reference.crossfade.getCurrentValue()) << i;
+    }
+}
