@@ -1,6 +1,7 @@
 // Cost per sample of the late reverb and its diffusion network at 48 kHz in 512-sample blocks,
 // static and with "size" and "decay" automated every block, against juce::dsp::Reverb on stereo
-// measured in the same run. The table at the end gives each case as a ratio to that baseline.
+// measured in the same run. The table at the end gives each case's fastest and median repetition
+// and its ratio to that baseline.
 
 #include "dsp/DiffusionNetwork.h"
 #include "dsp/FdnLateReverb.h"
@@ -13,7 +14,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -118,7 +122,7 @@ void Diffusion (benchmark::State& state)
     Automation automation (b);
 
     const auto input = noise (DiffusionNetwork::numLines);
-    float frame[DiffusionNetwork::numLines];
+    std::vector<float> frames ((size_t) (DiffusionNetwork::numLines * blockSize));
 
     for (auto _ : state)
     {
@@ -128,27 +132,27 @@ void Diffusion (benchmark::State& state)
             b[ParameterIDs::diffusion].setValue (automation.phase);
         }
 
-        // What the late reverb does with its network per block and per sample.
+        // What the late reverb does with its network per block: new targets, then the frames in
+        // pieces of the network's block length.
         network.updateAllpassGainTarget();
         network.updateDelays (false);
 
         for (int s = 0; s < blockSize; ++s)
-        {
-            network.updateAllpassGains();
-            network.updateDamping (false);
-
             for (int j = 0; j < DiffusionNetwork::numLines; ++j)
-                frame[j] = input.getSample (j, s);
+                frames[(size_t) (s * DiffusionNetwork::numLines + j)] = input.getSample (j, s);
 
-            network.process (frame, frame);
-            benchmark::DoNotOptimize (frame[0]);
-        }
+        for (int start = 0; start < blockSize; start += DiffusionNetwork::maxBlockLength)
+            network.processFrames (frames.data() + start * DiffusionNetwork::numLines,
+                                   juce::jmin (DiffusionNetwork::maxBlockLength, blockSize - start));
+
+        benchmark::DoNotOptimize (frames.data());
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-// Prints the usual table, then every case as a ratio to the baseline (fastest repetition each).
+// Prints the usual table, then every case's fastest and median repetition per sample, and the
+// fastest as a ratio to the baseline's fastest.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -160,11 +164,8 @@ public:
                 continue;
 
             const auto name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const auto perSample = run.GetAdjustedCPUTime() / blockSize;
-            auto [it, added] = fastest.emplace (name, perSample);
-
-            if (! added)
-                it->second = std::min (it->second, perSample);
+            auto [it, added] = perSample.emplace (name, std::vector<double>());
+            it->second.push_back (run.GetAdjustedCPUTime() / blockSize);
 
             if (added)
                 order.push_back (name);
@@ -177,19 +178,35 @@ public:
     {
         ConsoleReporter::Finalize();
 
-        const auto baseline = fastest.find (baselineName);
+        const auto baseline = perSample.find (baselineName);
 
-        if (baseline == fastest.end())
+        if (baseline == perSample.end())
             return;
 
-        std::printf ("\nCost per sample at 48 kHz, 512-sample blocks, relative to juce::dsp::Reverb on stereo:\n");
+        const auto fastestBaseline = fastest (baseline->second);
+        std::printf ("\nCost per sample at 48 kHz, 512-sample blocks, relative to juce::dsp::Reverb on stereo\n");
+        std::printf ("(fastest and median of the repetitions; the ratio from the fastest):\n");
+        std::printf ("  %-36s %12s %12s %8s\n", "case", "fastest ns", "median ns", "ratio");
 
         for (const auto& name : order)
-            std::printf ("  %-28s %8.1f ns/sample  %6.2f x\n", name.c_str(), fastest[name], fastest[name] / baseline->second);
+        {
+            const auto& times = perSample[name];
+            std::printf ("  %-36s %12.1f %12.1f %7.2fx\n", name.c_str(), fastest (times), median (times),
+                         fastest (times) / fastestBaseline);
+        }
     }
 
 private:
-    std::map<std::string, double> fastest;
+    static double fastest (const std::vector<double>& times) { return *std::min_element (times.begin(), times.end()); }
+
+    static double median (std::vector<double> times)
+    {
+        std::sort (times.begin(), times.end());
+        const auto n = times.size();
+        return n % 2 == 1 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
+    }
+
+    std::map<std::string, std::vector<double>> perSample;
     std::vector<std::string> order;
 };
 } // namespace
@@ -201,6 +218,15 @@ BENCHMARK (Diffusion)->ArgName ("automated")->Arg (0)->Arg (1);
 
 int main (int argc, char** argv)
 {
+    // Five repetitions unless asked otherwise: this machine's timings are noisy.
+    std::vector<char*> arguments (argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+
+    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
+        arguments.insert (arguments.begin() + 1, repetitions.data());
+
+    argc = (int) arguments.size();
+    argv = arguments.data();
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -4,7 +4,7 @@
 //   profile_run <case> <blocks> [output file]
 //
 // Cases: late2, late10, late2auto (the late reverb on 2 or 10 channels, static or with "size"
-// and "decay" moved every block), diffusion, engine11, engine11auto, engine2. Every case runs
+// and "decay" moved every block), lateextremes (a table of settings at their extremes), diffusion, engine11, engine11auto, engine2. Every case runs
 // the given number of 512-sample blocks of noise at 48 kHz with a fixed seed. With an output
 // file it writes every output block there as raw floats, so two builds can be compared bit for
 // bit.
@@ -124,6 +124,59 @@ void runLate (int channels, bool automated, int blocks, Output& out)
     }
 }
 
+// The late reverb over a table of settings at their extremes (rates, sizes, modulation,
+// diffusion, block lengths, automation), for comparisons between builds.
+void runLateExtremes (int blocks, Output& out)
+{
+    struct Setting
+    {
+        double rate;
+        float size, movement, speed, diffusion;
+        int channels, blockLength;
+        bool automated;
+    };
+
+    const Setting settings[] = {
+        { 44100.0, 0.0f, 1.0f, 0.1f, 0.0f, 1, 333, false },
+        { 44100.0, 1.0f, 0.0f, 1.0f, 1.0f, 2, 7, false },
+        { 96000.0, 0.0f, 0.5f, 2.0f, 0.5f, 10, 512, true },
+        { 192000.0, 1.0f, 1.0f, 0.1f, 1.0f, 2, 1, false },
+        { 48000.0, 0.3f, 1.0f, 5.0f, 0.2f, 6, 4096, true },
+        { 22050.0, 0.6f, 0.25f, 0.5f, 0.7f, 2, 64, true },
+    };
+
+    for (const auto& setting : settings)
+    {
+        Bundle b;
+        b[ParameterIDs::size].setValue (setting.size);
+        b[ParameterIDs::movementAmt].setValue (setting.movement);
+        b[ParameterIDs::movementSpeedInHz].setValue (setting.speed);
+        b[ParameterIDs::diffusion].setValue (setting.diffusion);
+        b[ParameterIDs::earlyLateMix].setValue (0.8f);
+        FdnLateReverb<float> late (b.bundle);
+        late.setRandomSeed (3);
+        late.prepare ({ setting.rate, (juce::uint32) setting.blockLength, (juce::uint32) setting.channels });
+        juce::AudioBuffer<float> input (setting.channels, setting.blockLength), wet (setting.channels, setting.blockLength);
+        juce::Random random (11);
+        const auto total = blocks * blockSize;
+
+        for (int done = 0, block = 0; done < total; done += setting.blockLength, ++block)
+        {
+            if (setting.automated && block % 3 == 0)
+                automate (b, block / 3);
+
+            for (int c = 0; c < setting.channels; ++c)
+                for (int s = 0; s < setting.blockLength; ++s)
+                    input.setSample (c, s, done < total / 4 ? random.nextFloat() - 0.5f : 0.0f);
+
+            juce::dsp::AudioBlock<float> in (input), wetBlock (wet);
+            wetBlock.fill (0.1f);
+            late.process (in, wetBlock);
+            out.write (wet);
+        }
+    }
+}
+
 void runDiffusion (int blocks, Output& out)
 {
     Bundle b;
@@ -178,7 +231,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf (stderr, "usage: %s late2|late10|late2auto|diffusion|engine11|engine11auto|engine2 <blocks> [output file]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s late2|late10|late2auto|lateextremes|diffusion|engine11|engine11auto|engine2 <blocks> [output file]\n", argv[0]);
         return 2;
     }
 
@@ -193,6 +246,8 @@ int main (int argc, char** argv)
         runLate (10, false, blocks, out);
     else if (which == "late2auto")
         runLate (2, true, blocks, out);
+    else if (which == "lateextremes")
+        runLateExtremes (blocks, out);
     else if (which == "diffusion")
         runDiffusion (blocks, out);
     else if (which == "engine11")

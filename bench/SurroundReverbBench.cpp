@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -210,8 +213,8 @@ void printMemory()
     std::printf ("\n");
 }
 
-// Prints the usual table, then per frame, per channel, against the baseline and as a share of
-// one core at 48 kHz (fastest repetition each).
+// Prints the usual table, then per frame (fastest and median repetition), per channel, against
+// the baseline and as a share of one core at 48 kHz (from the fastest repetitions).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -223,15 +226,13 @@ public:
                 continue;
 
             const auto name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const auto perFrame = run.GetAdjustedCPUTime() / blockSize;
             const auto found = run.counters.find ("channels");
             const auto channels = found != run.counters.end() ? (double) found->second : 1.0;
-            auto [it, added] = fastest.emplace (name, Figures { perFrame, channels });
+            auto [it, added] = figures.emplace (name, Figures { {}, channels });
+            it->second.perFrame.push_back (run.GetAdjustedCPUTime() / blockSize);
 
             if (added)
                 order.push_back (name);
-            else
-                it->second.perFrame = std::min (it->second.perFrame, perFrame);
         }
 
         ConsoleReporter::ReportRuns (runs);
@@ -241,30 +242,43 @@ public:
     {
         ConsoleReporter::Finalize();
 
-        const auto baseline = fastest.find (baselineName);
+        const auto baseline = figures.find (baselineName);
 
-        if (baseline == fastest.end())
+        if (baseline == figures.end())
             return;
 
-        std::printf ("\nAt 48 kHz in 512-sample blocks, against juce::dsp::Reverb on stereo:\n");
-        std::printf ("  %-32s %12s %14s %10s %14s\n", "case", "ns/frame", "ns/ch/frame", "ratio", "% of a core");
+        const auto baselineFastest = baseline->second.fastest();
+        std::printf ("\nAt 48 kHz in 512-sample blocks, against juce::dsp::Reverb on stereo (fastest and median\n");
+        std::printf ("repetition per frame; the other columns from the fastest):\n");
+        std::printf ("  %-32s %12s %12s %14s %10s %14s\n", "case", "ns/frame", "median", "ns/ch/frame", "ratio", "% of a core");
 
         for (const auto& name : order)
         {
-            const auto& f = fastest[name];
-            std::printf ("  %-32s %12.1f %14.1f %9.2fx %13.2f%%\n", name.c_str(), f.perFrame, f.perFrame / f.channels,
-                         f.perFrame / baseline->second.perFrame, f.perFrame * sampleRate * 1.0e-9 * 100.0);
+            const auto& f = figures[name];
+            const auto fastest = f.fastest();
+            std::printf ("  %-32s %12.1f %12.1f %14.1f %9.2fx %13.2f%%\n", name.c_str(), fastest, f.median(),
+                         fastest / f.channels, fastest / baselineFastest, fastest * sampleRate * 1.0e-9 * 100.0);
         }
     }
 
 private:
     struct Figures
     {
-        double perFrame;
+        std::vector<double> perFrame;
         double channels;
+
+        double fastest() const { return *std::min_element (perFrame.begin(), perFrame.end()); }
+
+        double median() const
+        {
+            auto sorted = perFrame;
+            std::sort (sorted.begin(), sorted.end());
+            const auto n = sorted.size();
+            return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+        }
     };
 
-    std::map<std::string, Figures> fastest;
+    std::map<std::string, Figures> figures;
     std::vector<std::string> order;
 };
 } // namespace
@@ -276,6 +290,15 @@ BENCHMARK (EarlyReflections)->ArgNames ({ "channels", "automated" })->Args ({ 11
 
 int main (int argc, char** argv)
 {
+    // Five repetitions unless asked otherwise: this machine's timings are noisy.
+    std::vector<char*> arguments (argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+
+    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
+        arguments.insert (arguments.begin() + 1, repetitions.data());
+
+    argc = (int) arguments.size();
+    argv = arguments.data();
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
