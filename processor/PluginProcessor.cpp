@@ -17,9 +17,10 @@ void showInAlertWindow (const PluginStateMessage& message, juce::Component* asso
     juce::AlertWindow::showMessageBoxAsync (message.icon, message.title, message.text, {}, associatedComponent);
 }
 
-// The chunk's element, or null. The XML text must be there as long as the chunk says: a cut
-// chunk would otherwise parse as the elements before the cut (the parser closes what is open),
-// and the parameters after it would silently fall back to their defaults.
+// The chunk's element, or null. The XML text must be there as long as the chunk says (a cut
+// chunk would otherwise parse as the elements before the cut, since the parser closes what is
+// open, and the parameters after it would silently fall back to their defaults), and it must be
+// valid UTF-8.
 std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int size)
 {
     constexpr juce::uint32 magic = 0x21324356;
@@ -31,6 +32,10 @@ std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int size)
     const auto textLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
     if (textLength <= 0 || textLength > (juce::int64) size - headerSize)
+        return {};
+
+    // JUCE's parser reads past the end of text that is not valid UTF-8.
+    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerSize, (int) textLength))
         return {};
 
     return juce::AudioProcessor::getXmlFromBinary (data, size);

@@ -388,12 +388,13 @@ TEST (ProcessorState, BadChunksChangeNothing)
         EXPECT_EQ (stateOf (f.processor), good) << what;
     };
 
-    const auto withMagic = [] (juce::uint32 magic, const juce::String& text)
+    // A chunk of these bytes as its text.
+    const auto withMagic = [] (juce::uint32 magic, const std::string& text)
     {
         juce::MemoryOutputStream out;
         out.writeInt ((int) magic);
-        out.writeInt (text.getNumBytesAsUTF8());
-        out << text;
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
         out.writeByte (0);
         return out.getMemoryBlock();
     };
@@ -407,12 +408,21 @@ TEST (ProcessorState, BadChunksChangeNothing)
     };
 
     const auto goodText = xmlOf (good)->toString (juce::XmlElement::TextFormat().singleLine());
+    const auto goodBytes = goodText.toStdString();
+    const auto replaced = [&] (const std::string& from, const std::string& to)
+    {
+        auto bytes = goodBytes;
+        bytes.replace (bytes.find (from), from.size(), to);
+        return bytes;
+    };
     const Case cases[] = {
         { "empty", {}, false, false },
-        { "wrong magic", withMagic (0x21324357, goodText), true, false },
+        { "wrong magic", withMagic (0x21324357, goodBytes), true, false },
         { "not XML", withMagic (0x21324356, "this is no XML at all"), true, false },
         { "length past the end", [&] { auto c = good; c[6] = (char) 0x7f; return c; }(), true, false },
         { "no terminating zero", juce::MemoryBlock (good.getData(), good.getSize() - 1), false, true },
+        { "invalid UTF-8", withMagic (0x21324356, replaced ("param_bellDamp", "param_bellDa\xed")), true, false },
+        { "a UTF-8 lead byte last", withMagic (0x21324356, goodBytes + "\xf4"), true, false },
         { "other root", chunkOf ("<SomethingElse verMaj=\"1\" verMin=\"0\"/>"), true, false },
         { "verMaj 2", chunkOf (goodText.replace ("verMaj=\"1\"", "verMaj=\"2\"")), true, false },
         { "no verMin", chunkOf (goodText.replace ("verMin=\"0\"", "")), true, false },

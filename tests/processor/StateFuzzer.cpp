@@ -26,10 +26,11 @@ struct FuzzContext
     std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
 };
 
+// Never destroyed: at exit JUCE's own statics may already be gone.
 FuzzContext& context()
 {
-    static FuzzContext instance;
-    return instance;
+    static auto* instance = new FuzzContext();
+    return *instance;
 }
 
 void check (bool condition)
