@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dsp/AudioBridge.h"
+#include "dsp/SurroundReverb.h"
 #include "foundation/ppf/Bundle.h"
 #include "presets/FactoryPresetBackend.h"
 #include "presets/GlobalDspResources.h"
-#include "processor/PassThroughReverb.h"
 #include "processor/PluginState.h"
 #include "processor/ProcessorChannelMapping.h"
 #include "processor/StateRestoreGuard.h"
@@ -123,7 +123,7 @@ public:
     AudioBridge<float> audioBridge;
 
 private:
-    PassThroughReverb reverb;
+    SurroundReverb<float> reverb;
 
     // Set by prepareToPlay and processorLayoutsChanged on any thread, consumed by the next block.
     std::atomic<bool> rePreparePending { false };

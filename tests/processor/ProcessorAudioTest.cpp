@@ -6,6 +6,7 @@
 #include "processor/ProcessorChannelMapping.h"
 #include "processor/ScopedFlushToZero.h"
 
+#include <algorithm>
 #include <cmath>
 
 struct AudioBridgeTestAccess
@@ -130,6 +131,11 @@ TEST (ProcessorAudio, LfePassesThroughUntouchedOrStaysSilentBeyondTheInput)
                 else
                     EXPECT_TRUE (isSilent (buffer, channel)) << layout.describe() << " block " << block;
             }
+
+            // The other channels are reverberated (fully wet by default).
+            for (int channel = 0; channel < layout.out.size(); ++channel)
+                if (std::find (lfe.begin(), lfe.end(), channel) == lfe.end())
+                    EXPECT_FALSE (channelsEqual (buffer, channel, input, channel)) << layout.describe() << " channel " << channel;
 
             EXPECT_TRUE (allFinite (buffer)) << layout.describe();
         }
@@ -430,5 +436,49 @@ TEST (ProcessorChannelMapping, LeavesOutLfeChannelsAndViewsTheRest)
         // A buffer that lacks a mapped channel gives the engine nothing to work on.
         juce::AudioBuffer<float> narrow (c.indices.back(), 40);
         EXPECT_EQ (mapping.createEngineBlock (juce::dsp::AudioBlock<float> (narrow)).getNumChannels(), 0u);
+    }
+}
+
+TEST (ProcessorAudio, EveryFactoryPresetReverberatesWithoutBlowingUp)
+{
+    Rig rig ({ CS::stereo(), CS::create7point1point4() });
+    const auto numPrograms = rig.processor.getNumPrograms();
+    ASSERT_EQ (numPrograms, numFactoryPresets);
+
+    for (int program = 0; program < numPrograms; ++program)
+    {
+        rig.processor.setCurrentProgram (program);
+
+        // A short burst, then silence: the tail must ring in the loudspeakers, stay finite and
+        // stay well below the burst's energy in every block.
+        float tailPeak = 0.0f, peak = 0.0f;
+
+        for (int block = 0; block < 24; ++block)
+        {
+            auto buffer = block == 0 ? noise (12, 512, program) : juce::AudioBuffer<float> (12, 512);
+
+            if (block == 0)
+                for (int channel = 2; channel < 12; ++channel)
+                    buffer.clear (channel, 0, 512);
+            else
+                buffer.clear();
+
+            rig.process (buffer);
+            ASSERT_TRUE (allFinite (buffer)) << rig.processor.getProgramName (program) << " block " << block;
+
+            for (int channel = 0; channel < 12; ++channel)
+            {
+                const auto magnitude = buffer.getMagnitude (channel, 0, 512);
+                peak = juce::jmax (peak, magnitude);
+
+                if (block > 0 && channel != 3)
+                    tailPeak = juce::jmax (tailPeak, magnitude);
+            }
+
+            EXPECT_TRUE (isSilent (buffer, 3)) << rig.processor.getProgramName (program);
+        }
+
+        EXPECT_GT (tailPeak, 0.01f) << rig.processor.getProgramName (program);
+        EXPECT_LT (peak, 4.0f) << rig.processor.getProgramName (program);
     }
 }
