@@ -177,7 +177,14 @@ void TzSurroundReverbAudioProcessor::processPiece (const juce::dsp::AudioBlock<f
     if (numIns > 0 && audioBridge.isActive())
         audioBridge.pushInput (full.getSubsetChannelBlock (0, (size_t) numIns));
 
-    if (! bypassed)
+    // Output channels without an input hold whatever the wrapper left there (JUCE's VST3 wrapper
+    // hands over scratch memory it does not clear), so they are cleared when bypassed as well.
+    if (bypassed)
+    {
+        for (int channel = totalIns; channel < juce::jmin (totalOuts, numChannels); ++channel)
+            full.getSingleChannelBlock ((size_t) channel).clear();
+    }
+    else
     {
         const ScopedFlushToZero flushToZero;
 

@@ -165,7 +165,9 @@ TEST (ProcessorAudio, ChannelsBeyondAStereoInputAreClearedBeforeTheEngine)
     }
 }
 
-TEST (ProcessorAudio, BypassLeavesTheBufferAsPassedAndStillFeedsTheBridge)
+// Bypassed, the inputs pass as the host gave them; output channels without an input are silenced,
+// whatever the host or its wrapper left in them.
+TEST (ProcessorAudio, BypassPassesTheInputsSilencesTheRestAndStillFeedsTheBridge)
 {
     for (const auto& layout : allSupportedLayouts())
     {
@@ -180,7 +182,12 @@ TEST (ProcessorAudio, BypassLeavesTheBufferAsPassedAndStillFeedsTheBridge)
         rig.process (buffer);
 
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            EXPECT_TRUE (channelsEqual (buffer, channel, input, channel)) << layout.describe() << " channel " << channel;
+        {
+            if (channel < numIns)
+                EXPECT_TRUE (channelsEqual (buffer, channel, input, channel)) << layout.describe() << " channel " << channel;
+            else
+                EXPECT_TRUE (isSilent (buffer, channel)) << layout.describe() << " channel " << channel;
+        }
 
         // The ring holds the dry inputs, then the outputs as they left, from frame 0.
         const auto& ring = rig.ring();
@@ -192,7 +199,7 @@ TEST (ProcessorAudio, BypassLeavesTheBufferAsPassedAndStillFeedsTheBridge)
                 << layout.describe();
 
         for (int channel = 0; channel < numOuts; ++channel)
-            EXPECT_EQ (std::memcmp (ring.getReadPointer (numIns + channel), input.getReadPointer (channel), 300 * sizeof (float)), 0)
+            EXPECT_EQ (std::memcmp (ring.getReadPointer (numIns + channel), buffer.getReadPointer (channel), 300 * sizeof (float)), 0)
                 << layout.describe();
     }
 }
@@ -364,11 +371,18 @@ TEST (ProcessorAudio, HostBypassCallsProcessAndTheBypassParameterIsTheHostsOne)
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (bypass)->getParameterID(), "bypass");
 
-    // The plug-in's own "bypass" decides, not the host's call.
-    auto buffer = noise (6, 128, 9);
+    // The plug-in's own "bypass" decides, not the host's call: off, the host's bypass call
+    // reverberates; on, both calls pass the input.
+    const auto input = noise (6, 128, 9);
+    auto buffer = input;
     juce::MidiBuffer midi;
     rig.processor.processBlockBypassed (buffer, midi);
-    EXPECT_TRUE (isSilent (buffer, 3));
+    EXPECT_FALSE (channelsEqual (buffer, 0, input, 0));
+
+    rig.setBypass (true);
+    buffer = input;
+    rig.processor.processBlockBypassed (buffer, midi);
+    EXPECT_TRUE (channelsEqual (buffer, 0, input, 0));
 }
 
 #if JUCE_INTEL

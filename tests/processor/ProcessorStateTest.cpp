@@ -161,6 +161,8 @@ TEST (ProcessorState, SaveAndRestoreRoundTripsBitExactlyWithPresetAndGuard)
         source.setCurrentProgram (8); // "Halls\Big Hall Bright"
         hostParameter (source, ParameterIDs::size)->setValueNotifyingHost (0.123f);
         hostParameter (source, ParameterIDs::mix)->setValueNotifyingHost (0.3f);
+        for (const auto& id : { ParameterIDs::lowEQFreqInHz, ParameterIDs::decay, ParameterIDs::highDampFreqInHz, ParameterIDs::bellDampQ })
+            hostParameter (source, id)->setValueNotifyingHost (0.3f);
         source.bundle.getParameterAs<ppf::ParameterChoice> (ParameterIDs::analyzerMode)->setIndex (2);
         ASSERT_TRUE (pumpUntil ([&] { return source.presetBackend.currentPresetModified.get(); }));
 
