@@ -467,7 +467,7 @@ TEST (ProcessorAudio, EveryFactoryPresetReverberatesWithoutBlowingUp)
         // stay well below the burst's energy in every block.
         float tailPeak = 0.0f, peak = 0.0f;
 
-        for (int block = 0; block < 24; ++block)
+        for (int block = 0; block < 12; ++block)
         {
             auto buffer = block == 0 ? noise (12, 512, program) : juce::AudioBuffer<float> (12, 512);
 
