@@ -144,6 +144,37 @@ void Engine (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
+// The early-reflection stage alone (input delay, both banks and their diffusion), as the engine
+// runs it.
+void EarlyReflections (benchmark::State& state)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto channels = (int) state.range (0);
+    const auto automated = state.range (1) != 0;
+
+    Bundle b;
+    EarlyReflectionStage stage (b.bundle);
+    stage.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) channels }, layoutFor (channels));
+    Automation automation (b);
+    NoiseSource source (channels);
+    juce::AudioBuffer<float> wet (channels, blockSize);
+
+    for (auto _ : state)
+    {
+        if (automated)
+            automation.step();
+
+        juce::dsp::AudioBlock<float> dry (source.next()), wetBlock (wet);
+        wetBlock.clear();
+        stage.updateIfChanged();
+        stage.process (dry, wetBlock);
+        benchmark::DoNotOptimize (wet.getReadPointer (0));
+    }
+
+    state.counters["channels"] = channels;
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
 // Bytes in use on the heap (small blocks and mapped ones).
 size_t heapInUse()
 {
@@ -173,7 +204,7 @@ void printMemory()
             figures[i + 1] = (double) (prepared - before) / (1024.0 * 1024.0);
         }
 
-        std::printf ("  %-10s %18.2f %18.2f %18.2f\n", layoutFor (channels).getDescription().toRawUTF8(), figures[0], figures[1], figures[2]);
+        std::printf ("  %-10s %18.2f %18.2f %18.2f\n", channels == 11 ? "7.0.4" : (channels == 2 ? "stereo" : "mono"), figures[0], figures[1], figures[2]);
     }
 
     std::printf ("\n");
@@ -241,6 +272,7 @@ private:
 // Args of Engine: channels, automated.
 BENCHMARK (JuceReverbStereo);
 BENCHMARK (Engine)->ArgNames ({ "channels", "automated" })->Args ({ 11, 0 })->Args ({ 11, 1 })->Args ({ 2, 0 })->Args ({ 2, 1 })->Args ({ 1, 0 })->Args ({ 1, 1 });
+BENCHMARK (EarlyReflections)->ArgNames ({ "channels", "automated" })->Args ({ 11, 0 })->Args ({ 11, 1 })->Args ({ 2, 0 });
 
 int main (int argc, char** argv)
 {

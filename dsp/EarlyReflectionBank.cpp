@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+
 //==============================================================================
 void ImageTap::setGains (const SpeakerGeometry::Gains& gainPerChannel) noexcept
 {
@@ -95,8 +96,8 @@ void EarlyReflectionDiffuser::prepare (float rate)
     lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
 
-    lowDampFilter.prepare (maxChannels, 0.0f);
-    highDampFilter.prepare (maxChannels, 0.0f);
+    lowDampState = {};
+    highDampState = {};
 
     updateDamping (true);
     updateDelays (true);
@@ -184,31 +185,64 @@ void EarlyReflectionDiffuser::clear() noexcept
     for (auto& stage : stages)
         std::fill (stage.buffer.begin(), stage.buffer.end(), 0.0f);
 
-    lowDampFilter.resetState();
-    highDampFilter.resetState();
+    lowDampState = {};
+    highDampState = {};
 }
 
 void EarlyReflectionDiffuser::process (float* values, int numChannels) noexcept
 {
-    numChannels = juce::jlimit (0, maxChannels, numChannels);
-
-    if (secondOrder)
-    {
-        lowDampFilter.processSecondOrder (values, numChannels);
-        highDampFilter.processSecondOrder (values, numChannels);
-    }
-    else
-    {
-        lowDampFilter.processFirstOrder (values, numChannels);
-        highDampFilter.processFirstOrder (values, numChannels);
-    }
-
+    // Lanes at and beyond numChannels carry 0 through zeroed states: the same arithmetic per
+    // channel as one channel at a time.
     if (numChannels <= 4)
+    {
+        runDamping<4> (values);
         runAllpasses<4> (values);
+    }
     else if (numChannels <= 8)
+    {
+        runDamping<8> (values);
         runAllpasses<8> (values);
+    }
     else
+    {
+        runDamping<laneStride> (values);
         runAllpasses<laneStride> (values);
+    }
+}
+
+template <int lanes>
+void EarlyReflectionDiffuser::runDamping (float* values) noexcept
+{
+    // Direct form II, the high-pass first.
+    const auto run = [values] (const MultiChannelFilter& f, LaneStates& state, bool secondOrderFilter)
+    {
+        const auto a1 = f.a1, a2 = f.a2, b0 = f.b0, b1 = f.b1, b2 = f.b2;
+        auto* s0 = state.s0;
+        auto* s1 = state.s1;
+
+        if (secondOrderFilter)
+        {
+            for (int c = 0; c < lanes; ++c)
+            {
+                const auto w = values[c] - a1 * s0[c] - a2 * s1[c];
+                values[c] = b0 * w + b1 * s0[c] + b2 * s1[c];
+                s1[c] = s0[c];
+                s0[c] = w;
+            }
+        }
+        else
+        {
+            for (int c = 0; c < lanes; ++c)
+            {
+                const auto w = values[c] - a1 * s0[c];
+                values[c] = b0 * w + b1 * s0[c];
+                s0[c] = w;
+            }
+        }
+    };
+
+    run (lowDampFilter, lowDampState, secondOrder);
+    run (highDampFilter, highDampState, secondOrder);
 }
 
 template <int lanes>
@@ -238,7 +272,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
     const auto onlyB = ! bothHeads && x == 1.0f;
     const auto g = gain;
 
-    float u[lanes];
+    float u[(size_t) lanes];
     std::copy (values, values + lanes, u);
 
     for (auto& stage : stages)
@@ -246,7 +280,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
         const auto capacity = stage.capacity;
         const auto writeIndex = stage.writeIndex;
         auto* buffer = stage.buffer.data();
-        float d[lanes];
+        float d[(size_t) lanes];
 
         if (bothHeads)
         {
@@ -255,7 +289,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
             headA += headA < 0 ? capacity : 0;
             headB += headB < 0 ? capacity : 0;
 
-            float a[lanes], b[lanes];
+            float a[(size_t) lanes], b[(size_t) lanes];
             std::memcpy (a, buffer + (size_t) headA * laneStride, sizeof (a));
             std::memcpy (b, buffer + (size_t) headB * laneStride, sizeof (b));
 
@@ -269,7 +303,7 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
             std::memcpy (d, buffer + (size_t) head * laneStride, sizeof (d));
         }
 
-        float v[lanes];
+        float v[(size_t) lanes];
 
         for (int c = 0; c < lanes; ++c)
         {
@@ -421,24 +455,40 @@ void EarlyReflectionBank::processSection (const juce::dsp::AudioBlock<float>& we
     if (commitAt < length)
         accumulateSlots (playingTaps, commitAt, length);
 
-    const auto& block = wetBlock;
+    // The slots' weighted sum, channel by channel, into sum0.
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* __restrict u0 = sum0 + c * sectionLength;
+        const auto* __restrict u1 = sum1 + c * sectionLength;
 
+        for (int k = 0; k < length; ++k)
+            u0[k] = u1[k] * weight[k] + u0[k] * (1.0f - weight[k]);
+    }
+
+    // Damping and diffusion, one frame of all channels at a time, back into sum0.
     for (int k = 0; k < length; ++k)
     {
         diffuser.updateAllpassGain (false);
         diffuser.updateDamping (false);
 
-        const auto x = weight[k];
-        const auto weight0 = 1.0f - x;
-        float u[EarlyReflectionDiffuser::laneStride] = {};
+        alignas (16) float u[EarlyReflectionDiffuser::laneStride] = {};
 
         for (int c = 0; c < numChannels; ++c)
-            u[c] = sum1[c * sectionLength + k] * x + sum0[c * sectionLength + k] * weight0;
+            u[c] = sum0[c * sectionLength + k];
 
         diffuser.process (u, numChannels);
 
         for (int c = 0; c < numChannels; ++c)
-            block.getChannelPointer ((size_t) c)[start + k] += u[c];
+            sum0[c * sectionLength + k] = u[c];
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* __restrict out = wetBlock.getChannelPointer ((size_t) c) + start;
+        const auto* __restrict u = sum0 + c * sectionLength;
+
+        for (int k = 0; k < length; ++k)
+            out[k] += u[k];
     }
 }
 

@@ -84,7 +84,8 @@ public:
     int totalDelay (float size) const noexcept;
     int currentTotalDelay() const noexcept;
 
-    // One sample of channels 0 .. numChannels - 1 in place: damping, then the allpass chain.
+    // One sample in place: damping, then the allpass chain. values holds laneStride entries,
+    // those from numChannels on 0.
     void process (float* values, int numChannels) noexcept;
 
     // Zeroes the lines and the filter states.
@@ -114,6 +115,9 @@ private:
     int stageDelay (int stage, float size) const noexcept;
 
     template <int lanes>
+    void runDamping (float* values) noexcept;
+
+    template <int lanes>
     void runAllpasses (float* values) noexcept;
 
     float sampleRate = 44100.0f;
@@ -127,7 +131,14 @@ private:
     juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
     float gain = 0.5f;
 
+    // The damping filters' coefficients; their states per lane, side by side.
     MultiChannelFilter lowDampFilter, highDampFilter;
+    struct LaneStates
+    {
+        alignas (16) float s0[laneStride] {};
+        alignas (16) float s1[laneStride] {};
+    };
+    LaneStates lowDampState, highDampState;
     juce::LinearSmoothedValue<float> highDampFreq, lowDampFreq, allpassGain;
     ppf::ParameterFloat* sizeParameter = nullptr;
     ppf::ParameterFloat* diffusionParameter = nullptr;

@@ -173,7 +173,7 @@ void EarlyReflectionStage::process (const juce::dsp::AudioBlock<float>& dry, con
         const auto part = juce::jmin ((size_t) EarlyReflectionBank::maxBlockLength, length - start);
         const auto wetPart = wet.getSubBlock (start, part);
 
-        inputDelay.write (dry.getSubBlock (start, part), 0);
+        inputDelay.writeBlock (dry.getSubBlock (start, part));
         firstOrderBank.process (wetPart);
         secondOrderBank.process (wetPart);
     }

@@ -145,6 +145,11 @@ TEST (EarlyReflectionStage, ImageTapsOfStereoAndMono)
 
     // The wall at x = 37.5 for the centre loudspeaker: V = (75, 28.125, 0), r = 51.975.
     EXPECT_EQ (stage.getFirstOrderImages().taps[0].delay, (int) std::lround (51.975 / 343.0 * 48000.0));
+
+    // No loudspeakers, no images.
+    stage.prepare (specFor (48000.0, 512, 0), CS());
+    EXPECT_EQ (stage.getFirstOrderImages().count, 0);
+    EXPECT_EQ (stage.getSecondOrderImages().count, 0);
 }
 
 TEST (EarlyReflectionStage, ImagesCloserThanTheLoudspeakersKeepTheirValues)
@@ -239,8 +244,6 @@ TEST (EarlyReflectionDiffuser, StagesCapacitiesAndDelays)
     for (int k = 0; k < EarlyReflectionDiffuser::maxStages; ++k)
         EXPECT_EQ (EarlyReflectionDiffuser::stageCapacity (k), capacities[k]);
 
-    ReverbBundle b;
-    b.set (ParameterIDs::size, 0.7f);
     LoneBank first (EarlyReflectionBank::Order::first, 48000.0f), second (EarlyReflectionBank::Order::second, 48000.0f);
 
     // Only the stages a bank uses exist.

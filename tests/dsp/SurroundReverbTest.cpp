@@ -290,6 +290,22 @@ TEST (SurroundReverbLayouts, LfeChannelsAreNotPartOfTheEngine)
     }
 }
 
+TEST (SurroundReverbLayouts, AnEmptyBlockOnlyTakesUpThePerBlockSettings)
+{
+    ReverbBundle b;
+    Engine engine (b, CS::stereo(), 48000.0);
+    auto first = noise (2, 512);
+    engine.run (first);
+    ASSERT_FALSE (engine.engine->getEarlyReflections().getFirstOrderBank().isPendingReady());
+
+    // A new "size" is noticed by a block without samples: new lists wait for their crossfade.
+    b.set (ParameterIDs::size, 0.4f);
+    juce::AudioBuffer<float> none (2, 0);
+    engine.engine->process (juce::dsp::AudioBlock<float> (none));
+    EXPECT_TRUE (engine.engine->getEarlyReflections().getFirstOrderBank().isPendingReady());
+    EXPECT_TRUE (engine.engine->getEarlyReflections().getSecondOrderBank().isPendingReady());
+}
+
 //==============================================================================
 TEST (SurroundReverbBalance, EachChannelScaledByItsGain)
 {
