@@ -134,8 +134,12 @@ TEST (ProcessorAudio, LfePassesThroughUntouchedOrStaysSilentBeyondTheInput)
 
             // The other channels are reverberated (fully wet by default).
             for (int channel = 0; channel < layout.out.size(); ++channel)
+            {
                 if (std::find (lfe.begin(), lfe.end(), channel) == lfe.end())
+                {
                     EXPECT_FALSE (channelsEqual (buffer, channel, input, channel)) << layout.describe() << " channel " << channel;
+                }
+            }
 
             EXPECT_TRUE (allFinite (buffer)) << layout.describe();
         }
