@@ -45,10 +45,17 @@ inline std::uint64_t currentThread() noexcept
    #endif
 }
 
+// QUENTA_TRAP_ON_ALLOCATION=1 stops a debugger at the first counted allocation.
+std::atomic<bool> trapOnAllocation { false };
+
 inline void noteAllocation() noexcept
 {
     if (counting.load (std::memory_order_acquire) && countedThread.load (std::memory_order_relaxed) == currentThread())
+    {
         count.fetch_add (1, std::memory_order_relaxed);
+        if (trapOnAllocation.load (std::memory_order_relaxed))
+            __builtin_trap();
+    }
 }
 } // namespace
 
@@ -368,6 +375,9 @@ void watchModule ([[maybe_unused]] void* nativeHandle)
 
 void start()
 {
+    static const bool trap = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_ALLOCATION"); return v != nullptr && *v == '1'; }();
+    trapOnAllocation.store (trap, std::memory_order_relaxed);
+
    #if ! QUENTA_SANITIZED && defined(_WIN32)
     patchExecutableOnce();
    #endif

@@ -785,6 +785,35 @@ private:
         settle (instance);
         instance.release();
         log.check ("with \"Bypass\" on, audio passes unchanged", same);
+
+        // Stereo into a larger layout: the outputs beyond the inputs must not carry what the
+        // host's buffers held before (JUCE 7.0.5's VST3 wrapper hands them over uncleared).
+        for (const auto& layout : layouts)
+        {
+            if (layout.input == layout.output)
+                continue;
+
+            instance.setLayout (layout.input, layout.output);
+            instance.prepare (48000.0, 512);
+            instance.setParameterValue (bypassIndex, 1.0f);
+            settle (instance);
+
+            const Plan plan { { Part::noise, 4096 }, { Part::silence, 1024 } };
+            RunSettings settings;
+            settings.blockSize = 512;
+            const auto run = runOnAudioThread (instance, plan, settings, layout);
+            instance.setParameterValue (bypassIndex, 0.0f);
+            settle (instance);
+            instance.release();
+
+            float beyond = 0.0f;
+            for (size_t ch = (size_t) layout.input.size(); ch < (size_t) run.numOutputs; ++ch)
+                for (const auto& segment : run.peaks)
+                    beyond = juce::jmax (beyond, segment[ch]);
+
+            log.check ("with \"Bypass\" on, " + layout.name + ": the outputs beyond the inputs are silent", run.finite && beyond == 0.0f,
+                       run.finite ? "peak " + decibels (beyond) : run.firstProblem);
+        }
     }
 
     //==============================================================================
