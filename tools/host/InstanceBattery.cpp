@@ -837,6 +837,9 @@ private:
         if (! countAllocations)
             log.note ("allocations not counted: this build has its own allocator (sanitizer)");
 
+        if (countAllocations)
+            checkAllocationCounter();
+
         juce::StringArray baselineSeen;
 
         for (const auto& layout : layouts)
@@ -942,6 +945,42 @@ private:
 
         if (countAllocations && options.createBaselineInstance)
             log.note ("allocations per process call of the null plug-in through this host: " + baselineSeen.joinIntoString (", "));
+    }
+
+    // The counter itself: it sees a malloc and an operator new of the audio thread, and nothing of
+    // the message thread meanwhile.
+    void checkAllocationCounter()
+    {
+        static void* volatile sink = nullptr;
+        std::atomic<bool> counting { false }, otherDone { false };
+        juce::int64 seenFromOther = -1, counted = 0;
+
+        audioThread.run ([&] (const std::atomic<bool>&)
+                         {
+                             AllocationCounter::start();
+                             counting.store (true);
+                             while (! otherDone.load())
+                                 std::this_thread::yield();
+                             seenFromOther = AllocationCounter::peek();
+                             std::free (sink = std::malloc (64));
+                             ::operator delete (sink = ::operator new (64));
+                             counted = AllocationCounter::stop() - seenFromOther;
+                         },
+                         [&]
+                         {
+                             if (! counting.load())
+                                 return true;
+                             if (! otherDone.load())
+                             {
+                                 std::free (sink = std::malloc (64));
+                                 ::operator delete (sink = ::operator new (64));
+                                 otherDone.store (true);
+                             }
+                             return false;
+                         });
+        log.check ("allocation counter sees the audio thread's malloc and operator new, and none of another thread",
+                   seenFromOther == 0 && counted == 2,
+                   juce::String (counted) + " counted on the audio thread, " + juce::String (seenFromOther) + " from the other");
     }
 
     //==============================================================================

@@ -108,7 +108,8 @@ public:
     bool prepareAgain (double sampleRate, int maximumBlockSize) override
     {
         // JUCE's host deactivates the plug-in itself when the settings change while it is active.
-        plugin->setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+        // It takes them as unchanged when its own rate and block size already match, so they are
+        // left for prepareToPlay to set.
         plugin->prepareToPlay (sampleRate, maximumBlockSize);
         preparedBlockSize = maximumBlockSize;
         prepared = true;
