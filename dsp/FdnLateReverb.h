@@ -1,0 +1,105 @@
+#pragma once
+
+#include "dsp/DiffusionNetwork.h"
+#include "dsp/FdnDelayLine.h"
+#include "dsp/MultiChannelFilter.h"
+
+#include "foundation/ppf/ParameterBool.h"
+#include "foundation/ppf/ParameterFloat.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+namespace ppf
+{
+class Bundle;
+} // namespace ppf
+
+// The late, dense part of the reverb: a feedback delay network of 16 modulated lines with a
+// 16 x 16 feedback matrix, a two-band decay gain and damping filters. It takes its input from
+// the dry block (diffused first) and blends the outputs of ten lines into the first ten wet
+// channels by "earlyLateMix".
+//
+// Parameter callbacks may come on any thread: they only store targets in atomics, which the
+// processing thread takes up at the start of each block.
+template <typename SampleType>
+class FdnLateReverb : private ppf::ParameterFloat::Listener
+{
+public:
+    static constexpr int numLines = 16;
+    static constexpr int maxChannels = 10;
+    static constexpr std::array<int, numLines> primes { 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131 };
+
+    // The bundle must hold every parameter the late reverb reads and outlive it.
+    explicit FdnLateReverb (ppf::Bundle& bundle);
+    ~FdnLateReverb() override;
+
+    // Only spec.sampleRate is used. Allocates nothing after construction; clears the network.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Reads the dry input and blends the late reverb into the wet block.
+    void process (const juce::dsp::AudioBlock<SampleType>& input, const juce::dsp::AudioBlock<SampleType>& wet) noexcept;
+
+    // The source of the lines' random periods; seed it for reproducible output.
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    float getInternalSampleRate() const noexcept { return sampleRate; }
+    const FdnDelayLine& getLine (int index) const noexcept { return lines[(size_t) index]; }
+    DiffusionNetwork& getDiffusionNetwork() noexcept { return diffusionNetwork; }
+
+private:
+    void parameterChanged (juce::StringRef paramID, float value) override;
+
+    void storeDecayTargets() noexcept;
+    void takeUpTargets() noexcept;
+    void updateFilters (bool force) noexcept;
+
+    float sampleRate = 44100.0f;
+    DiffusionNetwork diffusionNetwork;
+    std::vector<FdnDelayLine> lines;
+    float modulation[numLines] = {};
+    float modulationLimits[numLines] = {};
+    float movementSpeed = 0.5f;
+    float modulationRate = 44100.0f;
+    float phase = 0.0f;
+    float phaseIncrement = 0.0f;
+    juce::LinearSmoothedValue<float> modulationDepth;
+    MultiChannelFilter lowDampFilter, crossoverFilter, highDampFilter, bellFilter;
+    juce::LinearSmoothedValue<float> decayGain, lowDecayGain, crossoverFreq, earlyLateAmount;
+    juce::LinearSmoothedValue<float> lowDampFreq, highDampFreq;
+    juce::LinearSmoothedValue<float> bellFreq, bellGain, bellQ;
+
+    ppf::ParameterFloat* sizeParameter = nullptr;
+    ppf::ParameterFloat* decayParameter = nullptr;
+    ppf::ParameterFloat* lowFreqDecayParameter = nullptr;
+    ppf::ParameterFloat* crossoverFreqParameter = nullptr;
+    ppf::ParameterBool* densityParameter = nullptr;
+    ppf::ParameterFloat* movementAmtParameter = nullptr;
+    ppf::ParameterFloat* movementSpeedParameter = nullptr;
+    ppf::ParameterFloat* lowDampFreqParameter = nullptr;
+    ppf::ParameterFloat* highDampFreqParameter = nullptr;
+    ppf::ParameterFloat* bellFreqParameter = nullptr;
+    ppf::ParameterFloat* bellGainParameter = nullptr;
+    ppf::ParameterFloat* bellQParameter = nullptr;
+    ppf::ParameterFloat* earlyLateMixParameter = nullptr;
+
+    // Targets written by the parameter callbacks, taken up by the processing thread.
+    struct Targets
+    {
+        std::atomic<float> decayGain { 0.0f }, lowDecayGain { 0.0f }, crossoverFreq { 0.0f };
+        std::atomic<float> modulationDepth { 0.0f }, movementSpeed { 0.5f };
+        std::atomic<float> lowDampFreq { 0.0f }, highDampFreq { 0.0f };
+        std::atomic<float> bellFreq { 0.0f }, bellGain { 0.0f }, bellQ { 0.0f };
+        std::atomic<float> earlyLateAmount { 0.0f };
+    };
+
+    Targets targets;
+    juce::Random random;
+
+    JUCE_DECLARE_NON_COPYABLE (FdnLateReverb)
+};
+
+extern template class FdnLateReverb<float>;

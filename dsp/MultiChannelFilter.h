@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Coefficients of one biquad shared by several channels, with a direct-form-II state per channel.
+// The denominator is 1 + a1 z^-1 + a2 z^-2. First-order uses keep a2 = b2 = 0 and use only s0.
+struct MultiChannelFilter
+{
+    struct State
+    {
+        float s0 = 0.0f;
+        float s1 = 0.0f;
+    };
+
+    float a1 = 0.0f, a2 = 0.0f;
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+    std::vector<State> state;
+    int numChannels = 0;
+
+    // Allocates: call outside the audio callback.
+    void prepare (int newNumChannels, float initialValue)
+    {
+        numChannels = newNumChannels;
+        state.assign ((std::size_t) newNumChannels, State { initialValue, initialValue });
+    }
+
+    void resetState() noexcept
+    {
+        for (auto& s : state)
+            s = State {};
+    }
+
+    float processSecondOrder (float x, int channel) noexcept
+    {
+        auto& s = state[(std::size_t) channel];
+        const auto w = x - a1 * s.s0 - a2 * s.s1;
+        const auto y = b0 * w + b1 * s.s0 + b2 * s.s1;
+        s.s1 = s.s0;
+        s.s0 = w;
+        return y;
+    }
+
+    float processFirstOrder (float x, int channel) noexcept
+    {
+        auto& s = state[(std::size_t) channel];
+        const auto w = x - a1 * s.s0;
+        const auto y = b0 * w + b1 * s.s0;
+        s.s0 = w;
+        return y;
+    }
+
+    // One sample of channels 0 .. count - 1 in place, values[c] being channel c's. The same
+    // arithmetic as the per-channel calls, with the coefficients held in registers.
+    void processFirstOrder (float* values, int count) noexcept
+    {
+        const auto ca1 = a1, cb0 = b0, cb1 = b1;
+        auto* s = state.data();
+
+        for (int c = 0; c < count; ++c)
+        {
+            const auto w = values[c] - ca1 * s[c].s0;
+            values[c] = cb0 * w + cb1 * s[c].s0;
+            s[c].s0 = w;
+        }
+    }
+
+    void processSecondOrder (float* values, int count) noexcept
+    {
+        const auto ca1 = a1, ca2 = a2, cb0 = b0, cb1 = b1, cb2 = b2;
+        auto* s = state.data();
+
+        for (int c = 0; c < count; ++c)
+        {
+            const auto w = values[c] - ca1 * s[c].s0 - ca2 * s[c].s1;
+            values[c] = cb0 * w + cb1 * s[c].s0 + cb2 * s[c].s1;
+            s[c].s1 = s[c].s0;
+            s[c].s0 = w;
+        }
+    }
+};
+
+// Coefficient designs used by the engine's filters. pi is taken as 3.1415927f throughout.
+namespace FilterDesign
+{
+constexpr float pi = 3.1415927f;
+
+// The shelves' stand-in for tan: w + w^3 / 3 + 2 w^5 / 15.
+float shelfTangent (float w) noexcept;
+
+// First-order low-pass / high-pass from k = tan (pi f / rate).
+void setFirstOrderLowPass (MultiChannelFilter& filter, float k) noexcept;
+void setFirstOrderHighPass (MultiChannelFilter& filter, float k) noexcept;
+
+// k = tan (pi * frequency / sampleRate) in single precision.
+float prewarp (float frequency, float sampleRate) noexcept;
+
+// Output EQ: first-order shelves (gain in dB, nominal frequency in Hz) and the second-order
+// Butterworth low cut.
+void setLowShelf (MultiChannelFilter& filter, float gainInDecibels, float frequency, float sampleRate) noexcept;
+void setHighShelf (MultiChannelFilter& filter, float gainInDecibels, float frequency, float sampleRate) noexcept;
+void setLowCut (MultiChannelFilter& filter, float frequency, float sampleRate) noexcept;
+
+// Peak (bell) filter of gain 10^(G/20) at the frequency, boost and cut forms symmetrical.
+void setBell (MultiChannelFilter& filter, float frequency, float gainInDecibels, float q, float sampleRate) noexcept;
+} // namespace FilterDesign

@@ -1,0 +1,141 @@
+#include "dsp/OutputEqAndMix.h"
+
+#include "foundation/Constants.h"
+#include "foundation/ppf/Bundle.h"
+
+#include <cmath>
+
+OutputEqAndMix::OutputEqAndMix (ppf::Bundle& bundle)
+{
+    const auto floatParameter = [&bundle] (const juce::String& id)
+    {
+        auto* parameter = bundle.getParameterAs<ppf::ParameterFloat> (id);
+        jassert (parameter != nullptr);
+        return parameter;
+    };
+
+    lowEqGainParameter = floatParameter (ParameterIDs::lowEQGainInDecibels);
+    lowEqFreqParameter = floatParameter (ParameterIDs::lowEQFreqInHz);
+    highEqGainParameter = floatParameter (ParameterIDs::highEQGainInDecibels);
+    highEqFreqParameter = floatParameter (ParameterIDs::highEQFreqInHz);
+    lowCutFreqParameter = floatParameter (ParameterIDs::lowCutFreqInHz);
+    wetLevelParameter = floatParameter (ParameterIDs::wetLevel);
+    mixParameter = floatParameter (ParameterIDs::mix);
+
+    for (auto* parameter : { lowEqGainParameter, lowEqFreqParameter, highEqGainParameter, highEqFreqParameter,
+                             lowCutFreqParameter, wetLevelParameter, mixParameter })
+        parameter->addListener (this);
+
+    // The ramps are still 0 samples long, so the smoothers start at the parameters' values.
+    takeUpTargets();
+}
+
+OutputEqAndMix::~OutputEqAndMix()
+{
+    for (auto* parameter : { lowEqGainParameter, lowEqFreqParameter, highEqGainParameter, highEqFreqParameter,
+                             lowCutFreqParameter, wetLevelParameter, mixParameter })
+        parameter->removeListener (this);
+}
+
+void OutputEqAndMix::parameterChanged (juce::StringRef paramID, float value)
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    if (paramID == ParameterIDs::lowEQGainInDecibels)
+        targets.lowEqGain.store (value, relaxed);
+    else if (paramID == ParameterIDs::lowEQFreqInHz)
+        targets.lowEqFreq.store (value, relaxed);
+    else if (paramID == ParameterIDs::highEQGainInDecibels)
+        targets.highEqGain.store (value, relaxed);
+    else if (paramID == ParameterIDs::highEQFreqInHz)
+        targets.highEqFreq.store (value, relaxed);
+    else if (paramID == ParameterIDs::lowCutFreqInHz)
+        targets.lowCutFreq.store (value, relaxed);
+    else if (paramID == ParameterIDs::wetLevel)
+        targets.wetGain.store (value > -100.0f ? std::pow (10.0f, value * 0.05f) : 0.0f, relaxed); // NaN gives 0
+    else if (paramID == ParameterIDs::mix)
+        targets.mixAmount.store (value, relaxed);
+}
+
+void OutputEqAndMix::takeUpTargets() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    lowEqGain.setTargetValue (targets.lowEqGain.load (relaxed));
+    lowEqFreq.setTargetValue (targets.lowEqFreq.load (relaxed));
+    highEqGain.setTargetValue (targets.highEqGain.load (relaxed));
+    highEqFreq.setTargetValue (targets.highEqFreq.load (relaxed));
+    lowCutFreq.setTargetValue (targets.lowCutFreq.load (relaxed));
+    wetGain.setTargetValue (targets.wetGain.load (relaxed));
+    mixAmount.setTargetValue (targets.mixAmount.load (relaxed));
+}
+
+void OutputEqAndMix::prepare (double newSampleRate)
+{
+    // A rate that is not a positive number would give no usable coefficients.
+    if (! (newSampleRate > 0.0))
+    {
+        jassertfalse;
+        return;
+    }
+
+    sampleRate = (float) newSampleRate;
+
+    takeUpTargets();
+
+    for (auto* smoother : { &lowEqGain, &lowEqFreq, &highEqGain, &highEqFreq, &lowCutFreq, &wetGain, &mixAmount })
+        smoother->reset (newSampleRate, 0.1);
+
+    for (auto* filter : { &lowCutFilter, &lowShelfFilter, &highShelfFilter })
+        filter->prepare (maxChannels, 0.0f);
+
+    updateCoefficients (true);
+}
+
+void OutputEqAndMix::updateCoefficients (bool force) noexcept
+{
+    if (force || lowEqGain.isSmoothing() || lowEqFreq.isSmoothing())
+    {
+        const auto gain = lowEqGain.getNextValue();
+        const auto frequency = lowEqFreq.getNextValue();
+        FilterDesign::setLowShelf (lowShelfFilter, gain, frequency, sampleRate);
+    }
+
+    if (force || highEqGain.isSmoothing() || highEqFreq.isSmoothing())
+    {
+        const auto gain = highEqGain.getNextValue();
+        const auto frequency = highEqFreq.getNextValue();
+        FilterDesign::setHighShelf (highShelfFilter, gain, frequency, sampleRate);
+    }
+
+    if (force || lowCutFreq.isSmoothing())
+        FilterDesign::setLowCut (lowCutFilter, lowCutFreq.getNextValue(), sampleRate);
+}
+
+void OutputEqAndMix::process (const juce::dsp::AudioBlock<float>& io, const juce::dsp::AudioBlock<const float>& wet) noexcept
+{
+    takeUpTargets();
+
+    const auto numChannels = juce::jmin (maxChannels, (int) io.getNumChannels(), (int) wet.getNumChannels(),
+                                         lowCutFilter.numChannels);
+    const auto numSamples = (int) juce::jmin (io.getNumSamples(), wet.getNumSamples());
+
+    for (int s = 0; s < numSamples; ++s)
+    {
+        updateCoefficients (false);
+
+        const auto m = mixAmount.getNextValue();
+        const auto w = wetGain.getNextValue();
+        const auto k = m * 4.0f * w;
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto y = lowCutFilter.processSecondOrder (wet.getSample (c, s), c);
+            y = lowShelfFilter.processFirstOrder (y, c);
+            y = highShelfFilter.processFirstOrder (y, c);
+
+            auto* out = io.getChannelPointer ((size_t) c) + s;
+            *out = (1.0f - m) * *out + k * y;
+        }
+    }
+}
