@@ -1,7 +1,7 @@
 #include "tools/host/Battery.h"
 
 #include "foundation/ChannelLayouts.h"
-#include "tools/host/AllocationCounter.h"
+#include "tools/host/AudioThreadCounter.h"
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
 #include "tools/host/Vst2Host.h"
@@ -148,9 +148,9 @@ void runValidation (PluginModule& module, PluginModule* baseline, const juce::St
     checkIdentity (module, log);
     checkLayoutTable (log);
 
-    AllocationCounter::watchModule (module.getNativeHandle());
+    AudioThreadCounter::watchModule (module.getNativeHandle());
     if (baseline != nullptr)
-        AllocationCounter::watchModule (baseline->getNativeHandle());
+        AudioThreadCounter::watchModule (baseline->getNativeHandle());
 
     Battery::Options options;
     options.format = module.getFormat();

@@ -1,6 +1,6 @@
 #include "tools/host/InstanceBattery.h"
 
-#include "tools/host/AllocationCounter.h"
+#include "tools/host/AudioThreadCounter.h"
 #include "tools/host/ExpectedPlugin.h"
 #include "tools/host/Layouts.h"
 
@@ -131,7 +131,7 @@ struct RunSettings
     int blockSize = 512;
     // When > 0, every host block goes to the plug-in in calls of at most this many samples.
     int callSize = 0;
-    // Count the allocations of every process call but the first of the run.
+    // Count the allocations and locks of every process call but the first of the run.
     bool countAllocations = false;
     juce::int64 seed = 1;
     // Called on the audio thread before every call to process().
@@ -152,8 +152,9 @@ struct RunResult
     // LFE outputs of a layout whose input has them too: equal to the input throughout. LFE
     // outputs beyond the input channels: silent throughout.
     bool lfeAsExpected = true;
-    juce::int64 mostAllocations = 0;
-    int callWithMostAllocations = -1;
+    // The most allocations, and the most locks, in one process call.
+    juce::int64 mostAllocations = 0, mostLocks = 0;
+    int callWithMostAllocations = -1, callWithMostLocks = -1;
     int numCalls = 0;
 };
 
@@ -249,15 +250,20 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
 
             const bool counted = settings.countAllocations && callIndex > 0;
             if (counted)
-                AllocationCounter::start();
+                AudioThreadCounter::start();
             instance.process (view);
             if (counted)
             {
-                const auto allocations = AllocationCounter::stop();
-                if (allocations > result.mostAllocations)
+                const auto counts = AudioThreadCounter::stop();
+                if (counts.allocations > result.mostAllocations)
                 {
-                    result.mostAllocations = allocations;
+                    result.mostAllocations = counts.allocations;
                     result.callWithMostAllocations = callIndex;
+                }
+                if (counts.locks > result.mostLocks)
+                {
+                    result.mostLocks = counts.locks;
+                    result.callWithMostLocks = callIndex;
                 }
             }
             ++callIndex;
@@ -831,14 +837,19 @@ private:
 
     static constexpr size_t leadingSilence = 0, impulseResponse = 2, noiseTail = 4;
 
+    // What the null plug-in does per process call through the same host, per configuration.
+    struct Allowance
+    {
+        juce::int64 allocations = 0, locks = 0;
+    };
+
     void checkProcessingMatrix()
     {
-        const bool countAllocations = AllocationCounter::isAvailable();
-        if (! countAllocations)
-            log.note ("allocations not counted: this build has its own allocator (sanitizer)");
-
-        if (countAllocations)
-            checkAllocationCounter();
+        const bool counting = AudioThreadCounter::isAvailable();
+        if (! counting)
+            log.note ("allocations and locks not counted: this build has its own allocator (sanitizer)");
+        else
+            checkCounter();
 
         juce::StringArray baselineSeen;
 
@@ -848,15 +859,14 @@ private:
             if (instance == nullptr)
                 continue;
 
-            // The allowance per configuration: what the null plug-in needs through the same host.
-            std::map<juce::String, juce::int64> allowance;
-            if (countAllocations && options.createBaselineInstance)
+            std::map<juce::String, Allowance> allowances;
+            if (counting && options.createBaselineInstance)
             {
                 juce::String error;
                 auto baseline = options.createBaselineInstance (error);
                 if (baseline == nullptr || ! baseline->setLayout (layout.input, layout.output))
                 {
-                    log.check ("null plug-in instance for the allocation baseline, " + layout.name, false,
+                    log.check ("null plug-in instance for the allowance, " + layout.name, false,
                                baseline == nullptr ? error : "layout refused");
                 }
                 else
@@ -870,15 +880,15 @@ private:
                             settings.countAllocations = true;
                             const auto run = runOnAudioThread (*baseline, matrixPlan (rate, block), settings, layout);
                             baseline->release();
-                            allowance[Config { rate, block }.describe()] = run.mostAllocations;
-                            baselineSeen.addIfNotAlreadyThere (juce::String (run.mostAllocations));
+                            allowances[Config { rate, block }.describe()] = { run.mostAllocations, run.mostLocks };
+                            baselineSeen.addIfNotAlreadyThere (juce::String (run.mostAllocations) + " allocation(s) and "
+                                                               + juce::String (run.mostLocks) + " lock(s)");
                         }
                 }
             }
 
-            Failures unsafe, notSilent, noImpulseResponse, noTail, lfe, allocations;
-            juce::int64 most = 0;
-            juce::String mostWhere;
+            Failures unsafe, notSilent, noImpulseResponse, noTail, lfe, allocations, locks;
+            Allowance most;
 
             for (auto rate : sampleRates)
             {
@@ -890,7 +900,7 @@ private:
                     instance->prepare (rate, block);
                     RunSettings settings;
                     settings.blockSize = block;
-                    settings.countAllocations = countAllocations;
+                    settings.countAllocations = counting;
                     settings.seed = (juce::int64) rate + block;
                     const auto run = runOnAudioThread (*instance, matrixPlan (rate, block), settings, layout);
                     instance->release();
@@ -913,17 +923,17 @@ private:
                     if (! run.lfeAsExpected)
                         lfe.add (where);
 
-                    if (countAllocations)
+                    if (counting)
                     {
-                        const auto allowed = allowance.count (where) != 0 ? allowance[where] : 0;
-                        if (run.mostAllocations > allowed)
+                        const auto allowed = allowances.count (where) != 0 ? allowances[where] : Allowance();
+                        if (run.mostAllocations > allowed.allocations)
                             allocations.add (where, juce::String (run.mostAllocations) + " in call " + juce::String (run.callWithMostAllocations)
-                                                        + ", allowed " + juce::String (allowed));
-                        if (run.mostAllocations >= most)
-                        {
-                            most = run.mostAllocations;
-                            mostWhere = where;
-                        }
+                                                        + ", allowed " + juce::String (allowed.allocations));
+                        if (run.mostLocks > allowed.locks)
+                            locks.add (where, juce::String (run.mostLocks) + " in call " + juce::String (run.callWithMostLocks)
+                                                  + ", allowed " + juce::String (allowed.locks));
+                        most.allocations = juce::jmax (most.allocations, run.mostAllocations);
+                        most.locks = juce::jmax (most.locks, run.mostLocks);
                     }
                 }
             }
@@ -938,33 +948,44 @@ private:
             if (! lfePositions.isEmpty())
                 log.check (prefix + (layout.input == layout.output ? "LFE passes unchanged" : "LFE stays silent"), lfe.none(), lfe.describe());
 
-            if (countAllocations)
+            if (counting)
+            {
                 log.check (prefix + "no allocation after the first block beyond the host's own", allocations.none(),
-                           allocations.describe ("at most " + juce::String (most) + " per call (" + mostWhere + ")"));
+                           allocations.describe ("at most " + juce::String (most.allocations) + " per call"));
+                log.check (prefix + "no lock after the first block beyond the host's own", locks.none(),
+                           locks.describe ("at most " + juce::String (most.locks) + " per call"));
+            }
         }
 
-        if (countAllocations && options.createBaselineInstance)
-            log.note ("allocations per process call of the null plug-in through this host: " + baselineSeen.joinIntoString (", "));
+        if (counting && options.createBaselineInstance)
+            log.note ("the null plug-in through this host, per process call: " + baselineSeen.joinIntoString (", "));
     }
 
-    // The counter itself: it sees a malloc and an operator new of the audio thread, and nothing of
-    // the message thread meanwhile.
-    void checkAllocationCounter()
+    // The counter itself: it sees a malloc, an operator new and a critical section of the audio
+    // thread, and nothing of the message thread meanwhile.
+    void checkCounter()
     {
         static void* volatile sink = nullptr;
+        juce::CriticalSection section;
         std::atomic<bool> counting { false }, otherDone { false };
-        juce::int64 seenFromOther = -1, counted = 0;
+        AudioThreadCounter::Counts seenFromOther { -1, -1 }, counted;
+
+        auto work = [&]
+        {
+            std::free (sink = std::malloc (64));
+            ::operator delete (sink = ::operator new (64));
+            const juce::ScopedLock lock (section);
+        };
 
         audioThread.run ([&] (const std::atomic<bool>&)
                          {
-                             AllocationCounter::start();
+                             AudioThreadCounter::start();
                              counting.store (true);
                              while (! otherDone.load())
                                  std::this_thread::yield();
-                             seenFromOther = AllocationCounter::peek();
-                             std::free (sink = std::malloc (64));
-                             ::operator delete (sink = ::operator new (64));
-                             counted = AllocationCounter::stop() - seenFromOther;
+                             seenFromOther = AudioThreadCounter::peek();
+                             work();
+                             counted = AudioThreadCounter::stop();
                          },
                          [&]
                          {
@@ -972,15 +993,16 @@ private:
                                  return true;
                              if (! otherDone.load())
                              {
-                                 std::free (sink = std::malloc (64));
-                                 ::operator delete (sink = ::operator new (64));
+                                 work();
                                  otherDone.store (true);
                              }
                              return false;
                          });
-        log.check ("allocation counter sees the audio thread's malloc and operator new, and none of another thread",
-                   seenFromOther == 0 && counted == 2,
-                   juce::String (counted) + " counted on the audio thread, " + juce::String (seenFromOther) + " from the other");
+
+        log.check ("audio-thread counter sees the audio thread's malloc, operator new and lock, and none of another thread",
+                   seenFromOther.allocations == 0 && seenFromOther.locks == 0 && counted.allocations == 2 && counted.locks == 1,
+                   juce::String (counted.allocations) + " allocations and " + juce::String (counted.locks) + " locks counted, "
+                       + juce::String (seenFromOther.allocations + seenFromOther.locks) + " from the other thread");
     }
 
     //==============================================================================
@@ -1081,8 +1103,8 @@ private:
     // 4. Automation from a second thread while audio runs.
     void checkAutomation()
     {
-        const bool countAllocations = AllocationCounter::isAvailable();
-        juce::int64 mostAllocations = 0;
+        const bool countAllocations = AudioThreadCounter::isAvailable();
+        juce::int64 mostAllocations = 0, mostLocks = 0;
         juce::String mostWhere;
 
         for (size_t k = 0; k < layouts.size(); ++k)
@@ -1134,6 +1156,7 @@ private:
                     mostAllocations = run.mostAllocations;
                     mostWhere = layout.name + ", " + config.describe();
                 }
+                mostLocks = juce::jmax (mostLocks, run.mostLocks);
 
                 log.check (layout.name + ", " + config.describe() + (subBlocks ? " in 32-sample calls" : "")
                                + ": every parameter automated from another thread, output finite, without denormals",
@@ -1145,7 +1168,7 @@ private:
 
         if (countAllocations)
             log.note ("most allocations in one process call while automated: " + juce::String (mostAllocations)
-                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()));
+                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most locks: " + juce::String (mostLocks));
     }
 
     //==============================================================================
@@ -1808,7 +1831,7 @@ private:
             }
         }
 
-        const bool countAllocations = AllocationCounter::isAvailable();
+        const bool countAllocations = AudioThreadCounter::isAvailable();
         for (size_t k = 0; k < layouts.size(); ++k)
         {
             const auto& layout = layouts[k];
@@ -1828,7 +1851,7 @@ private:
             instance->release();
 
             // The null plug-in through the same host, for the allowance.
-            juce::int64 allowed = 0;
+            Allowance allowed;
             if (countAllocations && options.createBaselineInstance)
             {
                 juce::String error;
@@ -1837,7 +1860,8 @@ private:
                     if (baseline->setLayout (layout.input, layout.output))
                     {
                         baseline->prepare (config.sampleRate, config.blockSize);
-                        allowed = runOnAudioThread (*baseline, plan, settings, layout).mostAllocations;
+                        const auto baselineRun = runOnAudioThread (*baseline, plan, settings, layout);
+                        allowed = { baselineRun.mostAllocations, baselineRun.mostLocks };
                         baseline->release();
                     }
                 }
@@ -1850,8 +1874,10 @@ private:
                 problem = "no reverb tail";
             else if (levelsOf (run, leadingSilence, layout.output).loudest != 0.0f)
                 problem = "silence in, sound out";
-            else if (run.mostAllocations > allowed)
-                problem = juce::String (run.mostAllocations) + " allocations in one call, allowed " + juce::String (allowed);
+            else if (run.mostAllocations > allowed.allocations)
+                problem = juce::String (run.mostAllocations) + " allocations in one call, allowed " + juce::String (allowed.allocations);
+            else if (run.mostLocks > allowed.locks)
+                problem = juce::String (run.mostLocks) + " locks in one call, allowed " + juce::String (allowed.locks);
 
             log.check (layout.name + ", " + config.describe() + ": blocks of " + juce::String (longBlock) + " samples processed safely",
                        problem.isEmpty(), problem);

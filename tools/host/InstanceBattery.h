@@ -7,9 +7,9 @@
 
 namespace quenta::host
 {
-// The checks that a host runs on instances of the plug-in, the same for every format: parameters,
-// processing, allocations on the audio thread, automation, state, programs, lifecycle and blocks
-// longer than prepared.
+// The checks that a host runs on instances of the plug-in, the same for every format: layouts,
+// parameters, processing with the allocations and locks of the audio thread, tail, automation,
+// state, programs, lifecycle and blocks longer than prepared.
 //
 // Every check runs on every layout the format can negotiate (every item on the layouts of
 // getLayoutCases() that it is expected to accept). Processing and allocations run on the whole
@@ -28,9 +28,9 @@ struct Options
 {
     PluginFormat format = PluginFormat::vst3;
     InstanceFactory createInstance;
-    // Instances of the null plug-in (tools/null-plugin) over the same format: the allocations that
-    // the format's wrapper and our host make themselves, per process call. Without it the
-    // allowance is zero.
+    // Instances of the null plug-in (tools/null-plugin) over the same format: the allocations and
+    // locks that the format's wrapper and our host take themselves, per process call. Without it
+    // the allowance is zero.
     InstanceFactory createBaselineInstance;
     // Which check groups run (all by default); names as in getGroupNames().
     juce::StringArray groups;

@@ -54,8 +54,9 @@ void ProcessorInstance::release()
 
 void ProcessorInstance::process (juce::AudioBuffer<float>& buffer)
 {
-    // As the wrappers do: under the callback lock. At most twice the prepared block in one call.
-    const juce::ScopedLock lock (processor->getCallbackLock());
+    // At most twice the prepared block in one call. (The wrappers hold the processor's callback
+    // lock around processBlock; nothing else takes it, and here only the processor's own locks
+    // are to be counted.)
     const auto total = buffer.getNumSamples();
     const auto most = 2 * preparedBlockSize;
 

@@ -1,4 +1,4 @@
-#include "tools/host/AllocationCounter.h"
+#include "tools/host/AudioThreadCounter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -34,7 +34,7 @@ namespace
 {
 std::atomic<bool> counting { false };
 std::atomic<std::uint64_t> countedThread { 0 };
-std::atomic<std::int64_t> count { 0 };
+std::atomic<std::int64_t> allocations { 0 }, locks { 0 };
 
 inline std::uint64_t currentThread() noexcept
 {
@@ -45,15 +45,31 @@ inline std::uint64_t currentThread() noexcept
    #endif
 }
 
-// QUENTA_TRAP_ON_ALLOCATION=1 stops a debugger at the first counted allocation.
-std::atomic<bool> trapOnAllocation { false };
+// QUENTA_TRAP_ON_ALLOCATION=1 (or QUENTA_TRAP_ON_LOCK=1) stops a debugger at the first counted
+// allocation (or lock).
+std::atomic<bool> trapOnAllocation { false }, trapOnLock { false };
+
+inline bool isCounted() noexcept
+{
+    return counting.load (std::memory_order_acquire) && countedThread.load (std::memory_order_relaxed) == currentThread();
+}
 
 inline void noteAllocation() noexcept
 {
-    if (counting.load (std::memory_order_acquire) && countedThread.load (std::memory_order_relaxed) == currentThread())
+    if (isCounted())
     {
-        count.fetch_add (1, std::memory_order_relaxed);
+        allocations.fetch_add (1, std::memory_order_relaxed);
         if (trapOnAllocation.load (std::memory_order_relaxed))
+            __builtin_trap();
+    }
+}
+
+inline void noteLock() noexcept
+{
+    if (isCounted())
+    {
+        locks.fetch_add (1, std::memory_order_relaxed);
+        if (trapOnLock.load (std::memory_order_relaxed))
             __builtin_trap();
     }
 }
@@ -131,6 +147,32 @@ void* pvalloc (std::size_t size)
 {
     noteAllocation();
     return __libc_pvalloc (size);
+}
+
+// glibc's own lock functions under the names it keeps for binaries of before 2.34.
+int __pthread_mutex_lock (pthread_mutex_t*);
+int __pthread_rwlock_rdlock (pthread_rwlock_t*);
+int __pthread_rwlock_wrlock (pthread_rwlock_t*);
+__asm__ (".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
+__asm__ (".symver __pthread_rwlock_rdlock,__pthread_rwlock_rdlock@GLIBC_2.2.5");
+__asm__ (".symver __pthread_rwlock_wrlock,__pthread_rwlock_wrlock@GLIBC_2.2.5");
+
+int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    noteLock();
+    return __pthread_mutex_lock (mutex);
+}
+
+int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+{
+    noteLock();
+    return __pthread_rwlock_rdlock (lock);
+}
+
+int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+{
+    noteLock();
+    return __pthread_rwlock_wrlock (lock);
 }
 } // extern "C"
 
@@ -250,33 +292,59 @@ wchar_t* __cdecl countingWcsdup (const wchar_t* text)
     return realWcsdup (text);
 }
 
+using CriticalSectionFunction = void (WINAPI*) (LPCRITICAL_SECTION);
+using SrwLockFunction = void (WINAPI*) (PSRWLOCK);
+
+CriticalSectionFunction realEnterCriticalSection = nullptr;
+SrwLockFunction realAcquireSRWLockExclusive = nullptr;
+SrwLockFunction realAcquireSRWLockShared = nullptr;
+
+void WINAPI countingEnterCriticalSection (LPCRITICAL_SECTION section)
+{
+    noteLock();
+    realEnterCriticalSection (section);
+}
+
+void WINAPI countingAcquireSRWLockExclusive (PSRWLOCK lock)
+{
+    noteLock();
+    realAcquireSRWLockExclusive (lock);
+}
+
+void WINAPI countingAcquireSRWLockShared (PSRWLOCK lock)
+{
+    noteLock();
+    realAcquireSRWLockShared (lock);
+}
+
 struct Hook
 {
+    const char* library;
     const char* name;
     void* replacement;
     void* original;
 };
 
 Hook hooks[] = {
-    { "malloc", (void*) &countingMalloc, nullptr },
-    { "calloc", (void*) &countingCalloc, nullptr },
-    { "realloc", (void*) &countingRealloc, nullptr },
-    { "_aligned_malloc", (void*) &countingAlignedMalloc, nullptr },
-    { "_aligned_realloc", (void*) &countingAlignedRealloc, nullptr },
-    { "_strdup", (void*) &countingStrdup, nullptr },
-    { "_wcsdup", (void*) &countingWcsdup, nullptr },
+    { "msvcrt.dll", "malloc", (void*) &countingMalloc, nullptr },
+    { "msvcrt.dll", "calloc", (void*) &countingCalloc, nullptr },
+    { "msvcrt.dll", "realloc", (void*) &countingRealloc, nullptr },
+    { "msvcrt.dll", "_aligned_malloc", (void*) &countingAlignedMalloc, nullptr },
+    { "msvcrt.dll", "_aligned_realloc", (void*) &countingAlignedRealloc, nullptr },
+    { "msvcrt.dll", "_strdup", (void*) &countingStrdup, nullptr },
+    { "msvcrt.dll", "_wcsdup", (void*) &countingWcsdup, nullptr },
+    { "kernel32.dll", "EnterCriticalSection", (void*) &countingEnterCriticalSection, nullptr },
+    { "kernel32.dll", "AcquireSRWLockExclusive", (void*) &countingAcquireSRWLockExclusive, nullptr },
+    { "kernel32.dll", "AcquireSRWLockShared", (void*) &countingAcquireSRWLockShared, nullptr },
 };
 
 bool resolveOriginals()
 {
     static const bool resolved = []
     {
-        auto crt = GetModuleHandleA ("msvcrt.dll");
-        if (crt == nullptr)
-            return false;
-
         for (auto& hook : hooks)
-            hook.original = (void*) GetProcAddress (crt, hook.name);
+            if (auto library = GetModuleHandleA (hook.library))
+                hook.original = (void*) GetProcAddress (library, hook.name);
 
         realMalloc = (MallocFunction) hooks[0].original;
         realCalloc = (CallocFunction) hooks[1].original;
@@ -285,12 +353,15 @@ bool resolveOriginals()
         realAlignedRealloc = (AlignedReallocFunction) hooks[4].original;
         realStrdup = (StrdupFunction) hooks[5].original;
         realWcsdup = (WcsdupFunction) hooks[6].original;
-        return realMalloc != nullptr && realCalloc != nullptr && realRealloc != nullptr;
+        realEnterCriticalSection = (CriticalSectionFunction) hooks[7].original;
+        realAcquireSRWLockExclusive = (SrwLockFunction) hooks[8].original;
+        realAcquireSRWLockShared = (SrwLockFunction) hooks[9].original;
+        return realMalloc != nullptr && realCalloc != nullptr && realRealloc != nullptr && realEnterCriticalSection != nullptr;
     }();
     return resolved;
 }
 
-// Points the module's msvcrt imports of the hooked functions at the counting stubs.
+// Points the module's imports of the hooked functions at the counting stubs.
 void patchImports (HMODULE module)
 {
     if (module == nullptr || ! resolveOriginals())
@@ -310,8 +381,7 @@ void patchImports (HMODULE module)
          descriptor->Name != 0;
          ++descriptor)
     {
-        if (_stricmp (reinterpret_cast<const char*> (base + descriptor->Name), "msvcrt.dll") != 0)
-            continue;
+        const auto* library = reinterpret_cast<const char*> (base + descriptor->Name);
 
         const auto namesOffset = descriptor->OriginalFirstThunk != 0 ? descriptor->OriginalFirstThunk : descriptor->FirstThunk;
         auto* names = reinterpret_cast<IMAGE_THUNK_DATA*> (base + namesOffset);
@@ -325,7 +395,8 @@ void patchImports (HMODULE module)
             const auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*> (base + names->u1.AddressOfData);
             for (const auto& hook : hooks)
             {
-                if (hook.original == nullptr || std::strcmp (reinterpret_cast<const char*> (byName->Name), hook.name) != 0)
+                if (hook.original == nullptr || _stricmp (library, hook.library) != 0
+                    || std::strcmp (reinterpret_cast<const char*> (byName->Name), hook.name) != 0)
                     continue;
 
                 DWORD oldProtection = 0;
@@ -352,7 +423,7 @@ void patchExecutableOnce()
 #endif
 
 //==============================================================================
-namespace quenta::host::AllocationCounter
+namespace quenta::host::AudioThreadCounter
 {
 bool isAvailable()
 {
@@ -375,26 +446,29 @@ void watchModule ([[maybe_unused]] void* nativeHandle)
 
 void start()
 {
-    static const bool trap = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_ALLOCATION"); return v != nullptr && *v == '1'; }();
-    trapOnAllocation.store (trap, std::memory_order_relaxed);
+    static const bool trapAllocations = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_ALLOCATION"); return v != nullptr && *v == '1'; }();
+    static const bool trapLocks = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_LOCK"); return v != nullptr && *v == '1'; }();
+    trapOnAllocation.store (trapAllocations, std::memory_order_relaxed);
+    trapOnLock.store (trapLocks, std::memory_order_relaxed);
 
    #if ! QUENTA_SANITIZED && defined(_WIN32)
     patchExecutableOnce();
    #endif
     counting.store (false, std::memory_order_release);
-    count.store (0, std::memory_order_relaxed);
+    allocations.store (0, std::memory_order_relaxed);
+    locks.store (0, std::memory_order_relaxed);
     countedThread.store (currentThread(), std::memory_order_relaxed);
     counting.store (true, std::memory_order_release);
 }
 
-std::int64_t stop()
+Counts stop()
 {
     counting.store (false, std::memory_order_release);
-    return count.load (std::memory_order_relaxed);
+    return peek();
 }
 
-std::int64_t peek()
+Counts peek()
 {
-    return count.load (std::memory_order_relaxed);
+    return { allocations.load (std::memory_order_relaxed), locks.load (std::memory_order_relaxed) };
 }
-} // namespace quenta::host::AllocationCounter
+} // namespace quenta::host::AudioThreadCounter
