@@ -850,6 +850,8 @@ private:
             log.note ("allocations and locks not counted: this build has its own allocator (sanitizer)");
         else
             checkCounter();
+        if (counting && options.format != PluginFormat::processor && ! options.createBaselineInstance)
+            log.note ("no null plug-in given (--baseline): the host's and the wrapper's own allocations and locks count against the plug-in");
 
         juce::StringArray baselineSeen;
 
