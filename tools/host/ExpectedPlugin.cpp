@@ -66,16 +66,16 @@ const juce::StringArray& getProgramNames()
 const std::vector<ProgramSetting>& getProgramSettings()
 {
     static const std::vector<ProgramSetting> settings {
-        // "Studios\Big Studio Bright": decay 1.6838, size 0.692, mix 0.5 (locked: stays at 100 %).
-        { 2, "decay", "1.68 s" },
-        { 2, "size", "69 %" },
-        { 2, "mix", "100 %" },
-        // "Halls\Big Hall": decay 3.4467, size 0.524.
-        { 7, "decay", "3.45 s" },
-        { 7, "size", "52 %" },
+        // "Studios\Big Studio Bright": mix 0.5 in the preset, but locked: it stays at 1.
+        { 2, "decay", 1.683783173561096f },
+        { 2, "size", 0.6920000314712524f },
+        { 2, "mix", 1.0f },
+        // "Halls\Big Hall".
+        { 7, "decay", 3.44669508934021f },
+        { 7, "size", 0.5239999890327454f },
         // "-- Default --": every unlocked parameter back to its default.
-        { 0, "decay", "4.00 s" },
-        { 0, "size", "70 %" },
+        { 0, "decay", 4.0f },
+        { 0, "size", 0.7f },
     };
     return settings;
 }

@@ -46,13 +46,13 @@ inline constexpr const char* mixParameterId = "mix";
 // The host's programs: the factory presets in their order, named without their category.
 const juce::StringArray& getProgramNames();
 
-// Parameters that a program sets, as texts, for a few programs; "mix" starts locked, so programs
-// leave it where it was.
+// Parameter values (in their units) that a program sets, for a few programs; "mix" starts locked,
+// so programs leave it where it was.
 struct ProgramSetting
 {
     int program;
     const char* parameterId;
-    const char* text;
+    float value;
 };
 const std::vector<ProgramSetting>& getProgramSettings();
 

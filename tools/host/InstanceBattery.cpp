@@ -481,6 +481,31 @@ bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
+// Where two chunks first differ, with the text around it.
+juce::String describeDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    const auto size = juce::jmin (a.getSize(), b.getSize());
+    size_t at = 0;
+    while (at < size && a[at] == b[at])
+        ++at;
+
+    auto around = [at] (const juce::MemoryBlock& block)
+    {
+        const auto start = at > 24 ? at - 24 : 0;
+        const auto end = juce::jmin (block.getSize(), at + 24);
+        juce::String text;
+        for (auto i = start; i < end; ++i)
+        {
+            const auto c = (unsigned char) block[i];
+            text += c >= 0x20 && c < 0x7f ? juce::String::charToString ((juce::juce_wchar) c) : juce::String (".");
+        }
+        return "\"" + text + "\"";
+    };
+
+    return juce::String ((int) a.getSize()) + " and " + juce::String ((int) b.getSize()) + " bytes, first difference at byte "
+           + juce::String ((int) at) + ": " + around (a) + " against " + around (b);
+}
+
 //==============================================================================
 class Runner
 {
@@ -1178,12 +1203,18 @@ private:
     // Every parameter away from its default, by a pattern that differs per parameter.
     static void setDistinctValues (PluginInstance& instance, float offset)
     {
+        // Switches get 0 or 1 (VST2 reports no steps: the expected list tells them).
         const auto indices = pluginParameters (instance);
         for (size_t n = 0; n < indices.size(); ++n)
         {
             const auto info = instance.getParameterInfo (indices[n]);
+            bool isSwitch = info.numSteps == 2;
+            for (const auto& p : Expected::getHostParameters())
+                if (info.name == p.name)
+                    isSwitch = p.isBool;
+
             const auto v = std::fmod (0.137f * (float) (n + 1) + offset, 1.0f);
-            instance.setParameterValue (indices[n], info.numSteps == 2 ? (v < 0.5f ? 0.0f : 1.0f) : v);
+            instance.setParameterValue (indices[n], isSwitch ? (v < 0.5f ? 0.0f : 1.0f) : v);
         }
         settle (instance);
     }
@@ -1224,7 +1255,7 @@ private:
 
             log.check ("state saved, restored into a new instance and saved again: equal byte for byte",
                        ! changedChunk.isEmpty() && sameBytes (changedChunk, again),
-                       juce::String ((int) again.getSize()) + " bytes against " + juce::String ((int) changedChunk.getSize()));
+                       sameBytes (changedChunk, again) ? juce::String ((int) again.getSize()) + " bytes" : describeDifference (changedChunk, again));
             const auto difference = compareValues (*second, parameterValues (*second), changedValues);
             log.check ("restored instance has every parameter value of the saved one",
                        difference.isEmpty() && ! changedValues.empty(),
@@ -1603,18 +1634,23 @@ private:
             if (levelsOf (run, 1, stereo.output).quietest < audible)
                 noTail.add (where);
 
-            // The host learns of the new values through the plug-in's messages.
+            // What the program set, as the plug-in saves it (JUCE's VST3 host on Linux learns of
+            // values that the plug-in changes itself only later, so its own copies are no guide).
             auto settingsProblem = [&]
             {
+                const auto state = parseBinaryXml (splitChunk (instance->getState(), options.format).pluginPart);
+                const auto* parameters = state != nullptr ? state->getChildByName ("parameters") : nullptr;
+                const auto* values = parameters != nullptr ? parameters->getChildByName ("STATE") : nullptr;
                 for (const auto& setting : Expected::getProgramSettings())
                 {
                     if (setting.program != i)
                         continue;
-                    const auto& p = Expected::getHostParameters()[(size_t) Expected::findHostParameter (setting.parameterId)];
-                    const auto index = findParameterByName (*instance, p.name);
-                    const auto text = index >= 0 ? instance->getParameterText (index) : juce::String ("(no parameter)");
-                    if (text != setting.text)
-                        return juce::String (p.name) + " \"" + text + "\", not \"" + setting.text + "\"";
+                    const auto* element = values != nullptr ? values->getChildByName (juce::String ("param_") + setting.parameterId) : nullptr;
+                    if (element == nullptr)
+                        return juce::String ("no param_") + setting.parameterId + " in the state";
+                    const auto value = element->getDoubleAttribute ("val");
+                    if (std::abs (value - setting.value) > 1.0e-5 * juce::jmax (1.0, std::abs ((double) setting.value)))
+                        return juce::String (setting.parameterId) + " " + juce::String (value, 6) + ", not " + juce::String (setting.value, 6);
                 }
                 return juce::String();
             };
@@ -1625,7 +1661,7 @@ private:
         log.check ("every program selected by the host becomes the current one", notSelected.none(), notSelected.describe());
         log.check ("every program processes: output finite, without denormals", unsafe.none(), unsafe.describe());
         log.check ("every program gives a reverb tail", noTail.none(), noTail.describe());
-        log.check ("programs set their parameters (\"Mix\" stays: it starts locked)", wrongSettings.none() && numPrograms > 7,
+        log.check ("programs set their parameters, as saved in the state (\"Mix\" stays: it starts locked)", wrongSettings.none() && numPrograms > 7,
                    wrongSettings.describe());
     }
 
