@@ -519,26 +519,29 @@ public:
 
     void runAll()
     {
-        const auto wanted = [this] (const char* group) { return options.groups.isEmpty() || options.groups.contains (group); };
+        const std::pair<const char*, void (Runner::*)()> groups[] = {
+            { "layouts", &Runner::checkLayoutNegotiation },
+            { "parameters", &Runner::checkParameters },
+            { "processing", &Runner::checkProcessingMatrix },
+            { "tail", &Runner::checkTail },
+            { "automation", &Runner::checkAutomation },
+            { "state", &Runner::checkState },
+            { "programs", &Runner::checkPrograms },
+            { "lifecycle", &Runner::checkLifecycle },
+            { "larger-blocks", &Runner::checkLargerBlocks },
+        };
 
-        if (wanted ("layouts"))
-            checkLayoutNegotiation();
-        if (wanted ("parameters"))
-            checkParameters();
-        if (wanted ("processing"))
-            checkProcessingMatrix();
-        if (wanted ("tail"))
-            checkTail();
-        if (wanted ("automation"))
-            checkAutomation();
-        if (wanted ("state"))
-            checkState();
-        if (wanted ("programs"))
-            checkPrograms();
-        if (wanted ("lifecycle"))
-            checkLifecycle();
-        if (wanted ("larger-blocks"))
-            checkLargerBlocks();
+        juce::StringArray times;
+        for (const auto& [name, check] : groups)
+        {
+            if (! options.groups.isEmpty() && ! options.groups.contains (name))
+                continue;
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            (this->*check)();
+            times.add (juce::String (name) + " " + juce::String ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0, 1) + " s");
+        }
+        log.note ("time per group: " + times.joinIntoString (", "));
     }
 
 private:
