@@ -1232,8 +1232,19 @@ private:
             auto fresh = create ("state");
             if (fresh == nullptr)
                 return;
-            freshChunk = fresh->getState();
-            checkStateDocument (splitChunk (freshChunk, options.format).pluginPart);
+
+            // A JUCE plug-in on Linux may run its own message thread: what the constructor left
+            // to it (the first preset's notification) comes a moment later.
+            juce::StringArray problems;
+            waitFor (*fresh, [&]
+                     {
+                         freshChunk = fresh->getState();
+                         problems = stateDocumentProblems (splitChunk (freshChunk, options.format).pluginPart);
+                         return problems.isEmpty();
+                     });
+            log.check ("state chunk of a fresh instance: JUCE binary XML, <PluginStateXml verMaj=\"1\" verMin=\"0\"> with every parameter and preset \""
+                           + Expected::getProgramNames()[0] + "\"",
+                       problems.isEmpty(), problems.joinIntoString ("; "));
         }
 
         // Save, restore into a new instance, save again.
@@ -1271,7 +1282,7 @@ private:
         checkCorruptedChunks (changedChunk);
     }
 
-    void checkStateDocument (const juce::MemoryBlock& pluginPart)
+    static juce::StringArray stateDocumentProblems (const juce::MemoryBlock& pluginPart)
     {
         const auto xml = parseBinaryXml (pluginPart);
         juce::StringArray problems;
@@ -1318,9 +1329,7 @@ private:
                 problems.add ("restoreGuardLastProgramIdx " + value ("restoreGuardLastProgramIdx"));
         }
 
-        log.check ("state chunk of a fresh instance: JUCE binary XML, <PluginStateXml verMaj=\"1\" verMin=\"0\"> with every parameter and preset \""
-                       + Expected::getProgramNames()[0] + "\"",
-                   problems.isEmpty(), problems.joinIntoString ("; "));
+        return problems;
     }
 
     // Restores while another thread processes: over VST3 from the message thread (the format asks
@@ -1610,6 +1619,7 @@ private:
             seen.add (instance->getProgramName (i));
         log.check ("program names without their category, in order", seen == names,
                    seen == names ? juce::String() : "host sees \"" + seen.joinIntoString ("\", \"") + "\"");
+        waitFor (*instance, [&] { return instance->getCurrentProgram() == 0; });
         log.expectEqual ("current program of a fresh instance", instance->getCurrentProgram(), 0);
 
         const auto& stereo = stereoLayout();
