@@ -1,345 +1,25 @@
 #include "tools/host/InstanceBattery.h"
 
 #include "tools/host/AudioThreadCounter.h"
+#include "tools/host/BatteryRun.h"
 #include "tools/host/ExpectedPlugin.h"
 #include "tools/host/Layouts.h"
+#include "tools/host/StateChunks.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <thread>
 
 namespace quenta::host::Battery
 {
 namespace
 {
-// Peaks below this count as silence after the tail (-100 dBFS); peaks above `audible` as sound.
-constexpr float silenceThreshold = 1.0e-5f;
-constexpr float audible = 1.0e-4f;
-
-//==============================================================================
-// The host's audio thread. A job runs there while the calling thread, the message thread, keeps
-// its message loop turning and may do work of its own between turns (a state restore, say).
-class AudioThread
-{
-public:
-    AudioThread() : thread ([this] { loop(); }) {}
-
-    ~AudioThread()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            quit = true;
-        }
-        wake.notify_one();
-        thread.join();
-    }
-
-    // `job` runs on the audio thread until it returns; it should end soon after `stop` is set.
-    // `messageThreadStep` is called between message-loop turns until it returns false; then
-    // `stop` is set. Without it, the job ends by itself.
-    void run (std::function<void (const std::atomic<bool>& stop)> job, std::function<bool()> messageThreadStep = {})
-    {
-        stop.store (false);
-        done.store (false);
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            pending = std::move (job);
-        }
-        wake.notify_one();
-
-        bool stepping = messageThreadStep != nullptr;
-        while (! done.load())
-        {
-            if (stepping && ! messageThreadStep())
-            {
-                stepping = false;
-                stop.store (true);
-            }
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-    }
-
-private:
-    void loop()
-    {
-        for (;;)
-        {
-            std::function<void (const std::atomic<bool>&)> job;
-            {
-                std::unique_lock<std::mutex> lock (mutex);
-                wake.wait (lock, [this] { return quit || pending != nullptr; });
-                if (quit)
-                    return;
-                job = std::move (pending);
-                pending = nullptr;
-            }
-
-            job (stop);
-            done.store (true);
-        }
-    }
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::function<void (const std::atomic<bool>&)> pending;
-    bool quit = false;
-    std::atomic<bool> stop { false }, done { true };
-    std::thread thread;
-};
-
-//==============================================================================
-enum class Part
-{
-    silence,
-    impulse,
-    noise
-};
-
-struct Segment
-{
-    Part part;
-    int numSamples;
-};
-
-using Plan = std::vector<Segment>;
-
-int samplesFor (double seconds, double sampleRate)
-{
-    return juce::jmax (1, (int) std::lround (seconds * sampleRate));
-}
-
-int totalSamples (const Plan& plan)
-{
-    int total = 0;
-    for (const auto& s : plan)
-        total += s.numSamples;
-    return total;
-}
-
-struct RunSettings
-{
-    int blockSize = 512;
-    // When > 0, every host block goes to the plug-in in calls of at most this many samples.
-    int callSize = 0;
-    // Count the allocations and locks of every process call but the first of the run.
-    bool countAllocations = false;
-    juce::int64 seed = 1;
-    // Called on the audio thread before every call to process().
-    std::function<void()> beforeCall;
-    // Ends the run early when set.
-    const std::atomic<bool>* stop = nullptr;
-    // Repeats the plan until `stop` is set.
-    bool loopUntilStopped = false;
-};
-
-struct RunResult
-{
-    int numInputs = 0, numOutputs = 0;
-    bool finite = true, denormalFree = true;
-    juce::String firstProblem;
-    // Peak of every output channel in every segment of the plan.
-    std::vector<std::vector<float>> peaks;
-    // LFE outputs of a layout whose input has them too: equal to the input throughout. LFE
-    // outputs beyond the input channels: silent throughout.
-    bool lfeAsExpected = true;
-    // The most allocations, and the most locks, in one process call.
-    juce::int64 mostAllocations = 0, mostLocks = 0;
-    int callWithMostAllocations = -1, callWithMostLocks = -1;
-    int numCalls = 0;
-};
-
-// The LFE positions of a layout.
-juce::Array<int> lfeChannels (const juce::AudioChannelSet& set)
-{
-    juce::Array<int> result;
-    for (int i = 0; i < set.size(); ++i)
-    {
-        const auto type = set.getTypeOfChannel (i);
-        if (type == juce::AudioChannelSet::LFE || type == juce::AudioChannelSet::LFE2)
-            result.add (i);
-    }
-    return result;
-}
-
-// Runs a plan of input signals through a prepared instance, block by block, and analyses what
-// comes out. Everything it needs is allocated before the first block.
-RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings& settings,
-                   const juce::AudioChannelSet& inputLayout, const juce::AudioChannelSet& outputLayout)
-{
-    RunResult result;
-    result.numInputs = instance.getNumInputChannels();
-    result.numOutputs = instance.getNumOutputChannels();
-    const auto numChannels = juce::jmax (result.numInputs, result.numOutputs, 1);
-    const auto blockSize = juce::jmax (1, settings.blockSize);
-
-    juce::AudioBuffer<float> work (numChannels, blockSize), input (numChannels, blockSize);
-    std::vector<int> segmentOfSample ((size_t) blockSize, 0);
-    result.peaks.assign (plan.size(), std::vector<float> ((size_t) result.numOutputs, 0.0f));
-
-    const auto lfeOut = lfeChannels (outputLayout);
-    const bool sameLayout = inputLayout == outputLayout;
-
-    juce::Random random (settings.seed);
-    size_t segment = 0;
-    int positionInSegment = 0;
-    int callIndex = 0;
-    const auto total = totalSamples (plan);
-
-    auto stopped = [&settings] { return settings.stop != nullptr && settings.stop->load(); };
-
-    for (int done = 0;;)
-    {
-        if (stopped())
-            break;
-        if (done >= total)
-        {
-            if (! settings.loopUntilStopped)
-                break;
-            done = 0;
-            segment = 0;
-            positionInSegment = 0;
-        }
-
-        const auto count = juce::jmin (blockSize, total - done);
-
-        // The input of this block.
-        input.clear();
-        for (int i = 0; i < count; ++i)
-        {
-            while (segment < plan.size() && positionInSegment >= plan[segment].numSamples)
-            {
-                ++segment;
-                positionInSegment = 0;
-            }
-            segmentOfSample[(size_t) i] = (int) segment;
-
-            const auto part = plan[segment].part;
-            for (int ch = 0; ch < result.numInputs; ++ch)
-            {
-                float value = 0.0f;
-                if (part == Part::impulse)
-                    value = positionInSegment == 0 ? 0.5f : 0.0f;
-                else if (part == Part::noise)
-                    value = (random.nextFloat() - 0.5f) * 0.5f;
-                input.setSample (ch, i, value);
-            }
-            ++positionInSegment;
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::copy (work.getWritePointer (ch), input.getReadPointer (ch), count);
-
-        // To the plug-in, in one call or in calls of callSize samples.
-        const auto callSize = settings.callSize > 0 ? settings.callSize : count;
-        for (int start = 0; start < count; start += callSize)
-        {
-            juce::AudioBuffer<float> view (work.getArrayOfWritePointers(), numChannels, start, juce::jmin (callSize, count - start));
-
-            if (settings.beforeCall)
-                settings.beforeCall();
-
-            const bool counted = settings.countAllocations && callIndex > 0;
-            if (counted)
-                AudioThreadCounter::start();
-            instance.process (view);
-            if (counted)
-            {
-                const auto counts = AudioThreadCounter::stop();
-                if (counts.allocations > result.mostAllocations)
-                {
-                    result.mostAllocations = counts.allocations;
-                    result.callWithMostAllocations = callIndex;
-                }
-                if (counts.locks > result.mostLocks)
-                {
-                    result.mostLocks = counts.locks;
-                    result.callWithMostLocks = callIndex;
-                }
-            }
-            ++callIndex;
-        }
-
-        // What came out.
-        for (int ch = 0; ch < result.numOutputs; ++ch)
-        {
-            const auto* out = work.getReadPointer (ch);
-            const bool isLfe = lfeOut.contains (ch);
-            const bool lfeFromInput = isLfe && sameLayout && ch < result.numInputs;
-
-            for (int i = 0; i < count; ++i)
-            {
-                const auto x = out[i];
-                if (! std::isfinite (x))
-                {
-                    if (result.finite)
-                        result.firstProblem = "non-finite sample on channel " + juce::String (ch) + " at " + juce::String (done + i);
-                    result.finite = false;
-                    continue;
-                }
-                if (x != 0.0f && std::abs (x) < FLT_MIN)
-                {
-                    if (result.denormalFree && result.finite)
-                        result.firstProblem = "denormal on channel " + juce::String (ch) + " at " + juce::String (done + i);
-                    result.denormalFree = false;
-                }
-
-                auto& peak = result.peaks[(size_t) segmentOfSample[(size_t) i]][(size_t) ch];
-                peak = juce::jmax (peak, std::abs (x));
-
-                if (isLfe)
-                {
-                    const auto expected = lfeFromInput ? input.getSample (ch, i) : 0.0f;
-                    if (x != expected)
-                        result.lfeAsExpected = false;
-                }
-            }
-        }
-
-        done += count;
-    }
-
-    result.numCalls = callIndex;
-    return result;
-}
-
-// The largest peak of a segment over the output channels but LFE, and the quietest of them.
-struct SegmentLevels
-{
-    float loudest = 0.0f, quietest = 0.0f;
-};
-
-SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioChannelSet& outputLayout)
-{
-    SegmentLevels levels;
-    bool first = true;
-    const auto lfe = lfeChannels (outputLayout);
-    for (int ch = 0; ch < run.numOutputs; ++ch)
-    {
-        if (lfe.contains (ch))
-            continue;
-        const auto peak = run.peaks[segment][(size_t) ch];
-        levels.loudest = juce::jmax (levels.loudest, peak);
-        levels.quietest = first ? peak : juce::jmin (levels.quietest, peak);
-        first = false;
-    }
-    return levels;
-}
-
-juce::String decibels (float peak)
-{
-    return peak <= 0.0f ? juce::String ("silence") : juce::String (juce::Decibels::gainToDecibels (peak, -400.0f), 1) + " dBFS";
-}
-
 //==============================================================================
 struct Config
 {
@@ -394,116 +74,6 @@ bool hasDisplay()
    #else
     return true;
    #endif
-}
-
-//==============================================================================
-// The chunk as the plug-in wrote it, without what the format wrapper appended.
-struct ChunkParts
-{
-    juce::MemoryBlock pluginPart, wrapperPart;
-};
-
-// JUCE 7.0.5's VST3 wrapper appends to the plug-in's state: 8 zero bytes, its private data (a
-// ValueTree with its own bypass state, empty when the plug-in has a bypass parameter of its own),
-// the size of that data as a 64-bit number, and "JUCEPrivateData". On a restore it trusts that size
-// and hands the plug-in only what comes before.
-ChunkParts splitChunk (const juce::MemoryBlock& chunk, PluginFormat format)
-{
-    ChunkParts parts;
-    parts.pluginPart = chunk;
-    if (format != PluginFormat::vst3)
-        return parts;
-
-    static constexpr char identifier[] = "JUCEPrivateData";
-    const auto idSize = sizeof (identifier) - 1;
-    const auto size = chunk.getSize();
-    const auto* bytes = static_cast<const char*> (chunk.getData());
-
-    if (size < idSize + 16 || std::memcmp (bytes + size - idSize, identifier, idSize) != 0)
-        return parts;
-
-    juce::uint64 privateSize = 0;
-    std::memcpy (&privateSize, bytes + size - idSize - 8, 8);
-    privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
-    if (privateSize > size - idSize - 16)
-        return parts;
-
-    const auto pluginSize = (size_t) (size - idSize - 16 - privateSize);
-    parts.pluginPart = juce::MemoryBlock (bytes, pluginSize);
-    parts.wrapperPart = juce::MemoryBlock (bytes + pluginSize, size - pluginSize);
-    return parts;
-}
-
-juce::MemoryBlock joinChunk (const juce::MemoryBlock& pluginPart, const juce::MemoryBlock& wrapperPart)
-{
-    auto chunk = pluginPart;
-    chunk.append (wrapperPart.getData(), wrapperPart.getSize());
-    return chunk;
-}
-
-constexpr juce::uint32 binaryXmlMagic = 0x21324356;
-
-// JUCE's binary XML: magic, length of the text, the text on one line, a zero byte.
-std::unique_ptr<juce::XmlElement> parseBinaryXml (const juce::MemoryBlock& block)
-{
-    if (block.getSize() <= 8)
-        return nullptr;
-
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    if (juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
-        return nullptr;
-
-    const auto length = juce::jmin ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 8);
-    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length));
-}
-
-juce::String binaryXmlText (const juce::MemoryBlock& block)
-{
-    if (block.getSize() <= 8)
-        return {};
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    const auto length = juce::jmin ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 8);
-    return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length);
-}
-
-juce::MemoryBlock makeBinaryXml (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt ((int) binaryXmlMagic);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
-}
-
-// Where two chunks first differ, with the text around it.
-juce::String describeDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    const auto size = juce::jmin (a.getSize(), b.getSize());
-    size_t at = 0;
-    while (at < size && a[at] == b[at])
-        ++at;
-
-    auto around = [at] (const juce::MemoryBlock& block)
-    {
-        const auto start = at > 24 ? at - 24 : 0;
-        const auto end = juce::jmin (block.getSize(), at + 24);
-        juce::String text;
-        for (auto i = start; i < end; ++i)
-        {
-            const auto c = (unsigned char) block[i];
-            text += c >= 0x20 && c < 0x7f ? juce::String::charToString ((juce::juce_wchar) c) : juce::String (".");
-        }
-        return "\"" + text + "\"";
-    };
-
-    return juce::String ((int) a.getSize()) + " and " + juce::String ((int) b.getSize()) + " bytes, first difference at byte "
-           + juce::String ((int) at) + ": " + around (a) + " against " + around (b);
 }
 
 //==============================================================================
@@ -822,12 +392,12 @@ private:
 
         // Stereo into a larger layout: the outputs beyond the inputs must not carry what the
         // host's buffers held before (JUCE 7.0.5's VST3 wrapper hands them over uncleared).
-        for (const auto& layout : layouts)
+        for (const auto& larger : layouts)
         {
-            if (layout.input == layout.output)
+            if (larger.input == larger.output)
                 continue;
 
-            instance.setLayout (layout.input, layout.output);
+            instance.setLayout (larger.input, larger.output);
             instance.prepare (48000.0, 512);
             instance.setParameterValue (bypassIndex, 1.0f);
             settle (instance);
@@ -835,17 +405,17 @@ private:
             const Plan plan { { Part::noise, 4096 }, { Part::silence, 1024 } };
             RunSettings settings;
             settings.blockSize = 512;
-            const auto run = runOnAudioThread (instance, plan, settings, layout);
+            const auto run = runOnAudioThread (instance, plan, settings, larger);
             instance.setParameterValue (bypassIndex, 0.0f);
             settle (instance);
             instance.release();
 
             float beyond = 0.0f;
-            for (size_t ch = (size_t) layout.input.size(); ch < (size_t) run.numOutputs; ++ch)
+            for (size_t ch = (size_t) larger.input.size(); ch < (size_t) run.numOutputs; ++ch)
                 for (const auto& segment : run.peaks)
                     beyond = juce::jmax (beyond, segment[ch]);
 
-            log.check ("with \"Bypass\" on, " + layout.name + ": the outputs beyond the inputs are silent", run.finite && beyond == 0.0f,
+            log.check ("with \"Bypass\" on, " + larger.name + ": the outputs beyond the inputs are silent", run.finite && beyond == 0.0f,
                        run.finite ? "peak " + decibels (beyond) : run.firstProblem);
         }
     }
@@ -907,7 +477,7 @@ private:
                             baseline->prepare (rate, block);
                             RunSettings settings;
                             settings.blockSize = block;
-                            settings.countAllocations = true;
+                            settings.countAllocationsAndLocks = true;
                             const auto run = runOnAudioThread (*baseline, matrixPlan (rate, block), settings, layout);
                             baseline->release();
                             allowances[Config { rate, block }.describe()] = { run.mostAllocations, run.mostLocks };
@@ -930,7 +500,7 @@ private:
                     instance->prepare (rate, block);
                     RunSettings settings;
                     settings.blockSize = block;
-                    settings.countAllocations = counting;
+                    settings.countAllocationsAndLocks = counting;
                     settings.seed = (juce::int64) rate + block;
                     const auto run = runOnAudioThread (*instance, matrixPlan (rate, block), settings, layout);
                     instance->release();
@@ -1173,7 +743,7 @@ private:
                 RunSettings settings;
                 settings.blockSize = config.blockSize;
                 settings.callSize = subBlocks ? 32 : 0;
-                settings.countAllocations = countAllocations;
+                settings.countAllocationsAndLocks = countAllocations;
                 settings.seed = (juce::int64) k;
                 const auto run = runOnAudioThread (*instance, plan, settings, layout);
 
@@ -1897,7 +1467,7 @@ private:
             auto plan = matrixPlan (config.sampleRate, longBlock);
             RunSettings settings;
             settings.blockSize = longBlock;
-            settings.countAllocations = countAllocations;
+            settings.countAllocationsAndLocks = countAllocations;
             const auto run = runOnAudioThread (*instance, plan, settings, layout);
             instance->release();
 

@@ -13,8 +13,6 @@
  #include <X11/Xlib.h>
 #endif
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace quenta::host
 {
 namespace
