@@ -435,11 +435,35 @@ private:
 
     static constexpr size_t leadingSilence = 0, impulseResponse = 2, noiseTail = 4;
 
-    // What the null plug-in does per process call through the same host, per configuration.
+    // What the null plug-in does per process call through the same host.
     struct Allowance
     {
         juce::int64 allocations = 0, locks = 0;
+        bool measured = false;
     };
+
+    // The null plug-in run through the same plan as the plug-in; nothing allowed without it.
+    Allowance measureAllowance (const LayoutCase& layout, const Config& config, const Plan& plan, RunSettings settings)
+    {
+        Allowance allowance;
+        if (! options.createBaselineInstance)
+            return allowance;
+
+        juce::String error;
+        auto baseline = options.createBaselineInstance (error);
+        if (baseline == nullptr || ! baseline->setLayout (layout.input, layout.output))
+        {
+            log.check ("null plug-in instance for the allowance, " + layout.name, false, baseline == nullptr ? error : "layout refused");
+            return allowance;
+        }
+
+        baseline->prepare (config.sampleRate, config.blockSize);
+        settings.countAllocationsAndLocks = true;
+        settings.beforeCall = nullptr;
+        const auto run = runOnAudioThread (*baseline, plan, settings, layout);
+        baseline->release();
+        return { run.mostAllocations, run.mostLocks, true };
+    }
 
     void checkProcessingMatrix()
     {
@@ -462,28 +486,19 @@ private:
             std::map<juce::String, Allowance> allowances;
             if (counting && options.createBaselineInstance)
             {
-                juce::String error;
-                auto baseline = options.createBaselineInstance (error);
-                if (baseline == nullptr || ! baseline->setLayout (layout.input, layout.output))
+                for (auto rate : sampleRates)
                 {
-                    log.check ("null plug-in instance for the allowance, " + layout.name, false,
-                               baseline == nullptr ? error : "layout refused");
-                }
-                else
-                {
-                    for (auto rate : sampleRates)
-                        for (auto block : blockSizes)
-                        {
-                            baseline->prepare (rate, block);
-                            RunSettings settings;
-                            settings.blockSize = block;
-                            settings.countAllocationsAndLocks = true;
-                            const auto run = runOnAudioThread (*baseline, matrixPlan (rate, block), settings, layout);
-                            baseline->release();
-                            allowances[Config { rate, block }.describe()] = { run.mostAllocations, run.mostLocks };
-                            baselineSeen.addIfNotAlreadyThere (juce::String (run.mostAllocations) + " allocation(s) and "
-                                                               + juce::String (run.mostLocks) + " lock(s)");
-                        }
+                    for (auto block : blockSizes)
+                    {
+                        RunSettings settings;
+                        settings.blockSize = block;
+                        const Config config { rate, block };
+                        const auto allowance = measureAllowance (layout, config, matrixPlan (rate, block), settings);
+                        allowances[config.describe()] = allowance;
+                        if (allowance.measured)
+                            baselineSeen.addIfNotAlreadyThere (juce::String (allowance.allocations) + " allocation(s) and "
+                                                               + juce::String (allowance.locks) + " lock(s)");
+                    }
                 }
             }
 
@@ -703,7 +718,11 @@ private:
     // 4. Automation from a second thread while audio runs.
     void checkAutomation()
     {
+        // Over VST3 the wrapper hands the changes to the plug-in on the audio thread, where the
+        // parameters' listeners run (their locks are the ones the design names): there the
+        // counts are only shown. Otherwise the changes stay on the automating thread.
         const bool countAllocations = AudioThreadCounter::isAvailable();
+        const bool judgeCounts = countAllocations && options.format != PluginFormat::vst3;
         juce::int64 mostAllocations = 0, mostLocks = 0;
         juce::String mostWhere;
 
@@ -758,15 +777,28 @@ private:
                 }
                 mostLocks = juce::jmax (mostLocks, run.mostLocks);
 
+                juce::String problem;
+                if (! run.finite || ! run.denormalFree)
+                    problem = run.firstProblem;
+                else if (changes.load() == 0)
+                    problem = "no parameters";
+                else if (judgeCounts)
+                {
+                    const auto allowed = measureAllowance (layout, config, plan, settings);
+                    if (run.mostAllocations > allowed.allocations || run.mostLocks > allowed.locks)
+                        problem = juce::String (run.mostAllocations) + " allocations and " + juce::String (run.mostLocks)
+                                  + " locks in one call, allowed " + juce::String (allowed.allocations) + " and " + juce::String (allowed.locks);
+                }
+
                 log.check (layout.name + ", " + config.describe() + (subBlocks ? " in 32-sample calls" : "")
-                               + ": every parameter automated from another thread, output finite, without denormals",
-                           run.finite && run.denormalFree && changes.load() > 0,
-                           run.finite && run.denormalFree ? juce::String (changes.load()) + " changes over " + juce::String (run.numCalls) + " calls"
-                                                          : run.firstProblem);
+                               + ": every parameter automated from another thread, output finite, without denormals"
+                               + (judgeCounts ? ", no allocation or lock beyond the host's own" : ""),
+                           problem.isEmpty(),
+                           problem.isEmpty() ? juce::String (changes.load()) + " changes over " + juce::String (run.numCalls) + " calls" : problem);
             }
         }
 
-        if (countAllocations)
+        if (countAllocations && ! judgeCounts)
             log.note ("most allocations in one process call while automated: " + juce::String (mostAllocations)
                       + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most locks: " + juce::String (mostLocks));
     }
@@ -1471,22 +1503,7 @@ private:
             const auto run = runOnAudioThread (*instance, plan, settings, layout);
             instance->release();
 
-            // The null plug-in through the same host, for the allowance.
-            Allowance allowed;
-            if (countAllocations && options.createBaselineInstance)
-            {
-                juce::String error;
-                if (auto baseline = options.createBaselineInstance (error))
-                {
-                    if (baseline->setLayout (layout.input, layout.output))
-                    {
-                        baseline->prepare (config.sampleRate, config.blockSize);
-                        const auto baselineRun = runOnAudioThread (*baseline, plan, settings, layout);
-                        allowed = { baselineRun.mostAllocations, baselineRun.mostLocks };
-                        baseline->release();
-                    }
-                }
-            }
+            const auto allowed = countAllocations ? measureAllowance (layout, config, plan, settings) : Allowance();
 
             juce::String problem;
             if (! run.finite || ! run.denormalFree)
