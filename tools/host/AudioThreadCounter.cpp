@@ -45,9 +45,9 @@ inline std::uint64_t currentThread() noexcept
    #endif
 }
 
-// QUENTA_TRAP_ON_ALLOCATION=1 (or QUENTA_TRAP_ON_LOCK=1) stops a debugger at the first counted
-// allocation (or lock).
-std::atomic<bool> trapOnAllocation { false }, trapOnLock { false };
+// QUENTA_TRAP_ON_ALLOCATION=n (or QUENTA_TRAP_ON_LOCK=n) stops a debugger at the n-th allocation
+// (or lock) counted in one window.
+std::atomic<std::int64_t> trapOnAllocation { 0 }, trapOnLock { 0 };
 
 inline bool isCounted() noexcept
 {
@@ -58,8 +58,8 @@ inline void noteAllocation() noexcept
 {
     if (isCounted())
     {
-        allocations.fetch_add (1, std::memory_order_relaxed);
-        if (trapOnAllocation.load (std::memory_order_relaxed))
+        const auto n = allocations.fetch_add (1, std::memory_order_relaxed) + 1;
+        if (n == trapOnAllocation.load (std::memory_order_relaxed))
             __builtin_trap();
     }
 }
@@ -68,8 +68,8 @@ inline void noteLock() noexcept
 {
     if (isCounted())
     {
-        locks.fetch_add (1, std::memory_order_relaxed);
-        if (trapOnLock.load (std::memory_order_relaxed))
+        const auto n = locks.fetch_add (1, std::memory_order_relaxed) + 1;
+        if (n == trapOnLock.load (std::memory_order_relaxed))
             __builtin_trap();
     }
 }
@@ -446,8 +446,8 @@ void watchModule ([[maybe_unused]] void* nativeHandle)
 
 void start()
 {
-    static const bool trapAllocations = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_ALLOCATION"); return v != nullptr && *v == '1'; }();
-    static const bool trapLocks = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_LOCK"); return v != nullptr && *v == '1'; }();
+    static const auto trapAllocations = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_ALLOCATION"); return v != nullptr ? std::atoll (v) : 0; }();
+    static const auto trapLocks = [] { const auto* v = std::getenv ("QUENTA_TRAP_ON_LOCK"); return v != nullptr ? std::atoll (v) : 0; }();
     trapOnAllocation.store (trapAllocations, std::memory_order_relaxed);
     trapOnLock.store (trapLocks, std::memory_order_relaxed);
 

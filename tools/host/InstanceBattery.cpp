@@ -744,7 +744,7 @@ private:
                 const auto indices = pluginParameters (*instance);
 
                 std::atomic<bool> automating { true };
-                std::atomic<int> changes { 0 };
+                std::atomic<int> changes { 0 }, passes { 0 }, calls { 0 };
                 std::thread automation ([&]
                                         {
                                             juce::Random random ((juce::int64) k + 99);
@@ -753,18 +753,44 @@ private:
                                                 for (auto i : indices)
                                                     instance->setParameterValue (i, random.nextFloat());
                                                 changes.fetch_add ((int) indices.size());
+                                                passes.fetch_add (1);
                                                 std::this_thread::yield();
                                             }
                                         });
 
+                // The audio starts once every parameter was set once, and goes on (the plan
+                // again and again) until the plan ran through and the parameters were set 20
+                // times while it ran.
                 const Plan plan { { Part::noise, samplesFor (0.2, config.sampleRate) },
                                   { Part::silence, samplesFor (0.05, config.sampleRate) } };
+                const auto callSize = subBlocks ? 32 : config.blockSize;
+                const auto callsPerPlan = (totalSamples (plan) + callSize - 1) / callSize;
                 RunSettings settings;
                 settings.blockSize = config.blockSize;
                 settings.callSize = subBlocks ? 32 : 0;
                 settings.countAllocationsAndLocks = countAllocations;
                 settings.seed = (juce::int64) k;
-                const auto run = runOnAudioThread (*instance, plan, settings, layout);
+                settings.loopUntilStopped = true;
+                settings.beforeCall = [&]
+                {
+                    while (passes.load() == 0 && ! indices.empty())
+                        std::this_thread::yield();
+                    calls.fetch_add (1);
+                };
+
+                int passesAtStart = -1;
+                RunResult run;
+                audioThread.run ([&] (const std::atomic<bool>& stop)
+                                 {
+                                     settings.stop = &stop;
+                                     run = runPlan (*instance, plan, settings, layout.input, layout.output);
+                                 },
+                                 [&]
+                                 {
+                                     if (passesAtStart < 0 && calls.load() > 0)
+                                         passesAtStart = passes.load();
+                                     return passesAtStart < 0 || calls.load() < callsPerPlan || passes.load() - passesAtStart < 20;
+                                 });
 
                 automating.store (false);
                 automation.join();
