@@ -460,6 +460,8 @@ private:
         baseline->prepare (config.sampleRate, config.blockSize);
         settings.countAllocationsAndLocks = true;
         settings.beforeCall = nullptr;
+        settings.loopUntilStopped = false;
+        settings.stop = nullptr;
         const auto run = runOnAudioThread (*baseline, plan, settings, layout);
         baseline->release();
         return { run.mostAllocations, run.mostLocks, true };
