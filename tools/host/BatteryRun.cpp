@@ -7,6 +7,16 @@
 
 namespace quenta::host::Battery
 {
+namespace
+{
+std::atomic<juce::int64> framesProcessed { 0 };
+} // namespace
+
+juce::int64 getFramesProcessed()
+{
+    return framesProcessed.load();
+}
+
 int samplesFor (double seconds, double sampleRate)
 {
     return juce::jmax (1, (int) std::lround (seconds * sampleRate));
@@ -165,6 +175,7 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
         }
 
         done += count;
+        framesProcessed.fetch_add (count, std::memory_order_relaxed);
     }
 
     result.numCalls = callIndex;

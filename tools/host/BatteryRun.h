@@ -159,4 +159,7 @@ SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioC
 
 // A peak in dBFS, or "silence".
 juce::String decibels (float peak);
+
+// Sample frames that runPlan has handed to plug-ins so far (every channel of a frame together).
+juce::int64 getFramesProcessed();
 } // namespace quenta::host::Battery

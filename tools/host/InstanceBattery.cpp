@@ -108,8 +108,10 @@ public:
                 continue;
 
             const auto start = juce::Time::getMillisecondCounterHiRes();
+            const auto framesBefore = getFramesProcessed();
             (this->*check)();
-            times.add (juce::String (name) + " " + juce::String ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0, 1) + " s");
+            times.add (juce::String (name) + " " + juce::String ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0, 1) + " s ("
+                       + juce::String ((double) (getFramesProcessed() - framesBefore) / 1.0e6, 2) + "M frames)");
         }
         log.note ("time per group: " + times.joinIntoString (", "));
     }
