@@ -159,12 +159,17 @@ private:
         return result;
     }
 
-    // Lets the instance's messages run until `condition` holds or about two seconds passed.
+    // Lets the instance's messages run until `condition` holds or two seconds passed.
     static bool waitFor (PluginInstance& instance, const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 2000 && ! condition(); ++i)
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return condition();
             instance.idle();
-        return condition();
+        }
+        return true;
     }
 
     // The host parameters of the plug-in itself, without a parameter the format adds for
