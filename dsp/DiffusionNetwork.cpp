@@ -134,6 +134,12 @@ void DiffusionNetwork::clear() noexcept
         std::fill (stage.buffer.begin(), stage.buffer.end(), 0.0f);
 }
 
+void DiffusionNetwork::resetFilterStates() noexcept
+{
+    lowDampFilter.resetState();
+    highDampFilter.resetState();
+}
+
 void DiffusionNetwork::process (const float* in, float* out) noexcept
 {
     float w[numLines];

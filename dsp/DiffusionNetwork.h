@@ -56,6 +56,9 @@ public:
     // Zeroes every buffer of every stage.
     void clear() noexcept;
 
+    // Zeroes the damping filters' states.
+    void resetFilterStates() noexcept;
+
     // Runs all 16 lines for one sample; in and out may be the same array.
     void process (const float* in, float* out) noexcept;
 

@@ -185,6 +185,20 @@ void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
 }
 
 template <typename SampleType>
+void FdnLateReverb<SampleType>::clearState() noexcept
+{
+    for (auto& line : lines)
+        line.clear();
+
+    diffusionNetwork.clear();
+
+    for (auto* filter : { &lowDampFilter, &crossoverFilter, &highDampFilter, &bellFilter })
+        filter->resetState();
+
+    diffusionNetwork.resetFilterStates();
+}
+
+template <typename SampleType>
 void FdnLateReverb<SampleType>::updateFilters (bool force) noexcept
 {
     using namespace FilterDesign;

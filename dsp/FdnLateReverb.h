@@ -43,6 +43,9 @@ public:
     // Reads the dry input and blends the late reverb into the wet block.
     void process (const juce::dsp::AudioBlock<SampleType>& input, const juce::dsp::AudioBlock<SampleType>& wet) noexcept;
 
+    // Zeroes the lines, the diffusion network and the filter states; timing and settings stay.
+    void clearState() noexcept;
+
     // The source of the lines' random periods; seed it for reproducible output.
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 

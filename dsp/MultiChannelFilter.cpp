@@ -87,8 +87,44 @@ void setLowCut (MultiChannelFilter& filter, float frequency, float sampleRate) n
     filter.a2 = (q * k2 - k + q) / d;
 
     // Near 10 Hz at 192 kHz and above, rounding puts a pole on or outside the unit circle (the
-    // filter would blow up). Step a1 towards zero until 1 + a1 + a2 > 0: both poles inside.
-    while (1.0 + (double) filter.a1 + (double) filter.a2 <= 0.0)
+    // filter would blow up).
+    keepPolesInside (filter);
+}
+
+void setSecondOrderLowPass (MultiChannelFilter& filter, float k) noexcept
+{
+    constexpr auto q = 0.70710677f;
+    const auto k2 = k * k;
+    const auto d = k2 * q + k + q;
+
+    filter.b0 = k2 * q / d;
+    filter.b1 = 2.0f * k2 * q / d;
+    filter.b2 = filter.b0;
+    filter.a1 = (k2 - 1.0f) * 1.4142135f / d;
+    filter.a2 = (k2 * q - k + q) / d;
+    keepPolesInside (filter);
+}
+
+void setSecondOrderHighPass (MultiChannelFilter& filter, float k) noexcept
+{
+    constexpr auto q = 0.70710677f;
+    const auto k2 = k * k;
+    const auto d = k2 * q + k + q;
+
+    filter.b0 = q / d;
+    filter.b1 = -1.4142135f / d;
+    filter.b2 = filter.b0;
+    filter.a1 = (k2 - 1.0f) * 1.4142135f / d;
+    filter.a2 = (k2 * q - k + q) / d;
+    keepPolesInside (filter);
+}
+
+void keepPolesInside (MultiChannelFilter& filter) noexcept
+{
+    // With |a2| < 1, both poles lie inside while 1 + a1 + a2 > 0 and 1 - a1 + a2 > 0.
+    while (filter.a1 != 0.0f
+           && (1.0 + (double) filter.a1 + (double) filter.a2 <= 0.0
+               || 1.0 - (double) filter.a1 + (double) filter.a2 <= 0.0))
         filter.a1 = std::nextafter (filter.a1, 0.0f);
 }
 

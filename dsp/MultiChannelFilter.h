@@ -101,6 +101,14 @@ void setLowShelf (MultiChannelFilter& filter, float gainInDecibels, float freque
 void setHighShelf (MultiChannelFilter& filter, float gainInDecibels, float frequency, float sampleRate) noexcept;
 void setLowCut (MultiChannelFilter& filter, float frequency, float sampleRate) noexcept;
 
+// Second-order Butterworth low-pass / high-pass from k = tan (pi f / rate).
+void setSecondOrderLowPass (MultiChannelFilter& filter, float k) noexcept;
+void setSecondOrderHighPass (MultiChannelFilter& filter, float k) noexcept;
+
+// Close to 0 Hz or to the Nyquist frequency, rounding can put a pole of a second-order design on or
+// outside the unit circle: steps a1 towards zero until both poles are inside.
+void keepPolesInside (MultiChannelFilter& filter) noexcept;
+
 // Peak (bell) filter of gain 10^(G/20) at the frequency, boost and cut forms symmetrical.
 void setBell (MultiChannelFilter& filter, float frequency, float gainInDecibels, float q, float sampleRate) noexcept;
 } // namespace FilterDesign

@@ -61,6 +61,31 @@ void MultichannelRingBuffer::write (const juce::dsp::AudioBlock<float>& block, i
     }
 }
 
+void MultichannelRingBuffer::writeBlock (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto length = (int) block.getNumSamples();
+
+    if (length < 1 || numSamples < 1 || channels == nullptr)
+        return;
+
+    // Of a block longer than the ring only the last numSamples frames stay.
+    const auto skipped = length > numSamples ? length - numSamples : 0;
+    const auto kept = length - skipped;
+    const auto start = (writePosition.load() + skipped) % numSamples;
+    const auto firstPart = juce::jmin (kept, numSamples - start);
+    const auto channelCount = juce::jmin ((int) block.getNumChannels(), numChannels);
+
+    for (int c = 0; c < channelCount; ++c)
+    {
+        const auto* source = block.getChannelPointer ((size_t) c) + skipped;
+        std::copy (source, source + firstPart, channels[c] + start);
+        std::copy (source + firstPart, source + kept, channels[c]);
+    }
+
+    const auto position = start + kept;
+    writePosition.store (position >= numSamples ? position - numSamples : position);
+}
+
 void MultichannelRingBuffer::writeWithoutAdvancing (const juce::dsp::AudioBlock<float>& block)
 {
     const auto length = (int) block.getNumSamples();

@@ -23,6 +23,10 @@ public:
     // Appends the block's frames to ring channels firstChannel onwards and publishes each frame.
     void write (const juce::dsp::AudioBlock<float>& block, int firstChannel);
 
+    // Appends the block's frames to ring channels 0 onwards, channel by channel, and publishes
+    // them all at once: for a ring without a concurrent reader (a delay line).
+    void writeBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
+
     // Writes the block's frames into ring channels 0 onwards at and after the write position
     // without publishing them; a later write from the same position publishes them.
     void writeWithoutAdvancing (const juce::dsp::AudioBlock<float>& block);

@@ -112,6 +112,12 @@ void OutputEqAndMix::updateCoefficients (bool force) noexcept
         FilterDesign::setLowCut (lowCutFilter, lowCutFreq.getNextValue(), sampleRate);
 }
 
+void OutputEqAndMix::clearFilterStates() noexcept
+{
+    for (auto* filter : { &lowCutFilter, &lowShelfFilter, &highShelfFilter })
+        filter->resetState();
+}
+
 void OutputEqAndMix::process (const juce::dsp::AudioBlock<float>& io, const juce::dsp::AudioBlock<const float>& wet) noexcept
 {
     takeUpTargets();

@@ -38,6 +38,9 @@ public:
     // Both blocks carry the same channels (at most 11) and at least io's sample count.
     void process (const juce::dsp::AudioBlock<float>& io, const juce::dsp::AudioBlock<const float>& wet) noexcept;
 
+    // Zeroes the filter states; coefficients and smoothers stay.
+    void clearFilterStates() noexcept;
+
     const MultiChannelFilter& getLowCutFilter() const noexcept { return lowCutFilter; }
     const MultiChannelFilter& getLowShelfFilter() const noexcept { return lowShelfFilter; }
     const MultiChannelFilter& getHighShelfFilter() const noexcept { return highShelfFilter; }

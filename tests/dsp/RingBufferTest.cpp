@@ -239,3 +239,27 @@ TEST (MultichannelRingBuffer, ReaderOnAnotherThreadSeesOnlyCompleteFramesInOrder
     EXPECT_TRUE (inOrder);
     EXPECT_EQ (expected, totalFrames);
 }
+
+TEST (MultichannelRingBuffer, WriteBlockLeavesWhatFrameByFrameWritesLeave)
+{
+    // Blocks shorter than, as long as and longer than the ring, wrapping at different places.
+    for (const auto length : { 3, 7, 10, 23 })
+    {
+        MultichannelRingBuffer byFrames, byBlocks;
+        byFrames.setSize (2, 10);
+        byBlocks.setSize (2, 10);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            RampBlock ramp (2, length, (float) (100 * i));
+            byFrames.write (ramp.block(), 0);
+            byBlocks.writeBlock (ramp.block());
+
+            ASSERT_EQ (byBlocks.getWritePosition(), byFrames.getWritePosition()) << length;
+
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 10; ++s)
+                    ASSERT_EQ (byBlocks.getReadPointer (c)[s], byFrames.getReadPointer (c)[s]) << length << " " << c << " " << s;
+        }
+    }
+}
