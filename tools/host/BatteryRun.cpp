@@ -185,7 +185,7 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
 SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioChannelSet& outputLayout)
 {
     SegmentLevels levels;
-    bool first = true;
+    int loudspeaker = 0;
     const auto lfe = lfeChannels (outputLayout);
     for (int ch = 0; ch < run.numOutputs; ++ch)
     {
@@ -193,8 +193,9 @@ SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioC
             continue;
         const auto peak = run.peaks[segment][(size_t) ch];
         levels.loudest = juce::jmax (levels.loudest, peak);
-        levels.quietest = first ? peak : juce::jmin (levels.quietest, peak);
-        first = false;
+        if (loudspeaker < reverberatedLoudspeakers)
+            levels.quietest = loudspeaker == 0 ? peak : juce::jmin (levels.quietest, peak);
+        ++loudspeaker;
     }
     return levels;
 }

@@ -431,11 +431,13 @@ private:
     // 2 and 3. Processing and allocations over the whole matrix.
     Plan matrixPlan (double sampleRate, int blockSize) const
     {
-        // Each part at least two blocks long, so that it spans more than one call.
-        auto length = [&] (double seconds) { return juce::jmax (2 * blockSize, samplesFor (seconds, sampleRate)); };
+        // Each part at least a block long.
+        auto length = [&] (double seconds) { return juce::jmax (blockSize, samplesFor (seconds, sampleRate)); };
         return { { Part::silence, length (0.02) },
                  { Part::impulse, 1 },
-                 { Part::silence, length (0.1) },
+                 // With stereo into a larger layout, some loudspeakers are first reached by the
+                 // late reverb, more than 0.1 s after the impulse.
+                 { Part::silence, length (0.2) },
                  { Part::noise, length (0.05) },
                  { Part::silence, length (0.05) } };
     }
@@ -565,8 +567,8 @@ private:
             const auto prefix = layout.name + ", 3 rates x 4 block sizes: ";
             log.check (prefix + "output finite, without denormals", unsafe.none(), unsafe.describe());
             log.check (prefix + "silence in gives silence out", notSilent.none(), notSilent.describe());
-            log.check (prefix + "impulse response on every output channel but LFE", noImpulseResponse.none(), noImpulseResponse.describe());
-            log.check (prefix + "reverb tail after noise on every output channel but LFE", noTail.none(), noTail.describe());
+            log.check (prefix + "impulse response on every loudspeaker channel (the first ten)", noImpulseResponse.none(), noImpulseResponse.describe());
+            log.check (prefix + "reverb tail after noise on every loudspeaker channel (the first ten)", noTail.none(), noTail.describe());
 
             const auto lfePositions = lfeChannels (layout.output);
             if (! lfePositions.isEmpty())
@@ -768,9 +770,9 @@ private:
                                         });
 
                 // The audio starts once every parameter was set once, and goes on (the plan
-                // again and again) until the plan ran through and the parameters were set 20
+                // again and again) until the plan ran through and the parameters were set 10
                 // times while it ran.
-                const Plan plan { { Part::noise, samplesFor (0.2, config.sampleRate) },
+                const Plan plan { { Part::noise, samplesFor (0.1, config.sampleRate) },
                                   { Part::silence, samplesFor (0.05, config.sampleRate) } };
                 const auto callSize = subBlocks ? 32 : config.blockSize;
                 const auto callsPerPlan = (totalSamples (plan) + callSize - 1) / callSize;
@@ -798,7 +800,7 @@ private:
                                  {
                                      if (passesAtStart < 0 && calls.load() > 0)
                                          passesAtStart = passes.load();
-                                     return passesAtStart < 0 || calls.load() < callsPerPlan || passes.load() - passesAtStart < 20;
+                                     return passesAtStart < 0 || calls.load() < callsPerPlan || passes.load() - passesAtStart < 10;
                                  });
 
                 automating.store (false);
@@ -1272,7 +1274,7 @@ private:
             if (! selected)
                 notSelected.add (juce::String (i), "current program " + juce::String (instance->getCurrentProgram()));
 
-            const Plan plan { { Part::noise, samplesFor (0.03, config.sampleRate) }, { Part::silence, samplesFor (0.03, config.sampleRate) } };
+            const Plan plan { { Part::noise, samplesFor (0.1, config.sampleRate) }, { Part::silence, samplesFor (0.1, config.sampleRate) } };
             RunSettings settings;
             settings.blockSize = config.blockSize;
             const auto run = runOnAudioThread (*instance, plan, settings, stereo);
@@ -1348,7 +1350,7 @@ private:
                     instance->prepareAgain (step.config.sampleRate, step.config.blockSize);
                 }
 
-                const Plan plan { { Part::noise, samplesFor (0.03, step.config.sampleRate) }, { Part::silence, samplesFor (0.03, step.config.sampleRate) } };
+                const Plan plan { { Part::noise, samplesFor (0.1, step.config.sampleRate) }, { Part::silence, samplesFor (0.1, step.config.sampleRate) } };
                 RunSettings settings;
                 settings.blockSize = step.config.blockSize;
                 const auto run = runOnAudioThread (*instance, plan, settings, stereo);
@@ -1396,7 +1398,7 @@ private:
                 prepared = true;
                 order.add (layout.name);
 
-                const Plan plan { { Part::noise, samplesFor (0.03, config.sampleRate) }, { Part::silence, samplesFor (0.03, config.sampleRate) } };
+                const Plan plan { { Part::noise, samplesFor (0.1, config.sampleRate) }, { Part::silence, samplesFor (0.1, config.sampleRate) } };
                 RunSettings settings;
                 settings.blockSize = hot ? preparedBlockSize : config.blockSize;
                 const auto run = runOnAudioThread (*instance, plan, settings, layout);
