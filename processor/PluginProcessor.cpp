@@ -209,7 +209,8 @@ void TzSurroundReverbAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
 //==============================================================================
 double TzSurroundReverbAudioProcessor::getTailLengthSeconds() const
 {
-    return 2.0 * (double) decayParameter->getValue();
+    // Short decays would otherwise let a host cut off the early reflections.
+    return juce::jmax (2.0 * (double) decayParameter->getValue(), SurroundReverb<float>::earlyReflectionsTailSeconds);
 }
 
 bool TzSurroundReverbAudioProcessor::acceptsMidi() const { return false; }

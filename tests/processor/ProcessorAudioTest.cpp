@@ -353,17 +353,16 @@ TEST (ProcessorAudio, BlocksBeforePrepareAndBlocksLongerThanPreparedAreProcessed
     EXPECT_TRUE (allFinite (buffer));
 }
 
-TEST (ProcessorAudio, TailIsTwiceTheDecay)
+TEST (ProcessorAudio, TailIsTwiceTheDecayButCoversTheEarlyReflections)
 {
     TzSurroundReverbAudioProcessor processor;
     MessageRecorder messages (processor);
     auto* decay = processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::decay);
 
-    for (const auto seconds : { 0.1f, 4.0f, 30.0f })
+    for (const auto& [seconds, tail] : { std::pair { 0.1f, 1.0 }, { 0.4f, 1.0 }, { 0.6f, 1.2 }, { 4.0f, 8.0 }, { 30.0f, 60.0 } })
     {
         decay->setValue (seconds);
-        EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 2.0 * (double) decay->getValue());
-        EXPECT_NEAR (processor.getTailLengthSeconds(), 2.0 * seconds, 1.0e-5 * seconds);
+        EXPECT_NEAR (processor.getTailLengthSeconds(), tail, 1.0e-5 * tail) << seconds;
     }
 }
 

@@ -56,8 +56,8 @@ struct ProgramSetting
 };
 const std::vector<ProgramSetting>& getProgramSettings();
 
-// The tail the plug-in reports: twice "decay".
-inline double tailForDecay (double decaySeconds) { return 2.0 * decaySeconds; }
+// Twice the decay, but never shorter than the early reflections.
+inline double tailForDecay (double decaySeconds) { return juce::jmax (2.0 * decaySeconds, 1.0); }
 
 // Index of a parameter in getHostParameters(), or -1.
 int findHostParameter (const juce::String& id);

@@ -671,7 +671,7 @@ private:
             }
             instance->release();
         }
-        log.check ("tail reported as 2 x \"Decay\" (" + juce::String (Expected::tailForDecay (decay.defaultValue)) + " s at the default, "
+        log.check ("tail reported as 2 x \"Decay\", at least 1 s (" + juce::String (Expected::tailForDecay (decay.defaultValue)) + " s at the default, "
                        + juce::String (Expected::tailForDecay (decay.start)) + " s and " + juce::String (Expected::tailForDecay (decay.end))
                        + " s at the ends) at every rate",
                    decayIndex >= 0 && wrongTail.none(), decayIndex < 0 ? juce::String ("no \"Decay\" parameter") : wrongTail.describe());
