@@ -1,5 +1,6 @@
 // The factory presets rendered through the whole engine, against what their names promise.
 
+#include "../dsp/EngineTestSupport.h"
 #include "dsp/SurroundReverb.h"
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
@@ -301,29 +302,9 @@ std::vector<double> decayCurve (const juce::AudioBuffer<float>& response)
     return curve;
 }
 
-// Seconds to decay by 60 dB, from a least-squares line through the curve between fromDb and toDb.
 double decayTime (const std::vector<double>& curve, double fromDb, double toDb)
 {
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    int count = 0;
-
-    for (size_t s = 0; s < curve.size(); ++s)
-    {
-        if (curve[s] > fromDb || curve[s] < toDb)
-            continue;
-
-        const auto x = (double) s / rate;
-        sx += x;
-        sy += curve[s];
-        sxx += x * x;
-        sxy += x * curve[s];
-        ++count;
-    }
-
-    if (count < 2)
-        return 0.0;
-
-    return -60.0 / ((count * sxy - sx * sy) / (count * sxx - sx * sx));
+    return engine_test::decayTime (curve, rate, fromDb, toDb);
 }
 
 // The first time the curve is at or below level, in seconds; the curve's length when never.
