@@ -53,6 +53,9 @@ void SurroundReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec, co
     wetBuffer.setSize (numChannels, length);
 
     outputStage.prepare (spec.sampleRate);
+
+    // What was played before a prepare never comes back after it.
+    clearState();
 }
 
 template <typename SampleType>

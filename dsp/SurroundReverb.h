@@ -26,6 +26,10 @@ public:
     static constexpr int maxChannels = 11;
     static constexpr int maxChunkLength = EarlyReflectionBank::maxBlockLength;
 
+    // How long the early reflections go on after the input stops, whatever the decay
+    // (about 0.85 s at the largest size on height layouts).
+    static constexpr double earlyReflectionsTailSeconds = 1.0;
+
     // The bundle must hold every parameter of the reverb and outlive the engine.
     explicit SurroundReverb (ppf::Bundle& bundle);
 

@@ -1,5 +1,7 @@
 #include "presets/XmlFactoryPresetDatabase.h"
 
+#include "foundation/TextFiles.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
@@ -16,7 +18,11 @@ XmlFactoryPresetDatabase::XmlFactoryPresetDatabase (std::unique_ptr<juce::XmlEle
     {
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, packFilePattern))
         {
-            if (auto document = parseXmlText (file.loadFileAsString()))
+            juce::String text;
+            if (! loadTextFile (file, text))
+                continue;
+
+            if (auto document = parseXmlText (text))
             {
                 addDocument (*document);
                 packDocuments.push_back (std::move (document));

@@ -1,6 +1,7 @@
 #include "presets/XmlUserPresetDatabase.h"
 
 #include "foundation/Constants.h"
+#include "foundation/TextFiles.h"
 #include "presets/XmlFactoryPresetDatabase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -196,8 +197,15 @@ void XmlUserPresetDatabase::rescan()
                 continue;
             }
 
+            juce::String text;
+            if (! loadTextFile (file, text))
+            {
+                errors.add ("-> File \"" + fileName + "\" is no XML file!");
+                continue;
+            }
+
             // From the text: a DOCTYPE in the file must not pull other files into the document.
-            juce::XmlDocument document (file.loadFileAsString());
+            juce::XmlDocument document (text);
             const auto xml = document.getDocumentElement();
 
             if (xml == nullptr)

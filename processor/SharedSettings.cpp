@@ -1,5 +1,6 @@
 #include "processor/SharedSettings.h"
 
+#include "foundation/TextFiles.h"
 #include "processor/SharedSettingsLock.h"
 #include "processor/SharedSettingsVersioningController.h"
 
@@ -80,7 +81,8 @@ public:
         if (! settingsFile.exists())
             return false;
 
-        const auto xml = settingsFile.existsAsFile() ? juce::parseXML (settingsFile.loadFileAsString()) : nullptr;
+        juce::String text;
+        const auto xml = settingsFile.existsAsFile() && loadTextFile (settingsFile, text) ? juce::parseXML (text) : nullptr;
 
         if (xml == nullptr || ! xml->hasTagName (treeType.toString()))
         {

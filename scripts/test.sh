@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Linux modules, the tests, tools and benchmarks, cross-builds
-# the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, and the
-# thread-sanitizer build of the concurrency tests.
+# the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, the
+# thread-sanitizer build of the concurrency tests, and the fuzzer of the plug-in state.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -19,3 +19,12 @@ cmake -S "$repo" -B "$repo/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$repo/build/tsan" -j "$jobs" --target quenta_unit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$repo/build/tsan" -j "$jobs" --output-on-failure --timeout 900 -LE 'plugin|wine'
+
+# The plug-in state reader under libFuzzer: built with clang and the address and undefined-behaviour
+# sanitizers, run for a fixed number of inputs (about a minute).
+cmake -S "$repo" -B "$repo/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENTA_ASAN=ON -DQUENTA_FUZZ=ON \
+    -DQUENTA_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+cmake --build "$repo/build/fuzz" -j "$jobs" --target quenta_state_fuzzer
+"$repo/tests/processor/fuzz/run-state-fuzzer.sh" "$repo/build/fuzz/tests/processor/quenta_state_fuzzer" 20000

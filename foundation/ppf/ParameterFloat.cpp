@@ -276,28 +276,39 @@ const juce::NormalisableRange<float>& ParameterFloatAutomatable::getNormalisable
 
 void ParameterFloatAutomatable::setValue (float newValue)
 {
-    if (std::isnan (newValue) || hostParameter->get() == newValue)
+    if (std::isnan (newValue))
         return;
 
     const auto& range = hostParameter->getNormalisableRange();
-    const auto normalised = range.convertTo0to1 (range.snapToLegalValue (newValue));
+    const auto snapped = range.snapToLegalValue (newValue);
 
+    if (std::isnan (snapped) || value.exchange (snapped, std::memory_order_relaxed) == snapped)
+        return;
+
+    // The value is kept exactly as given: a trip through the normalised range can move it by a
+    // rounding step, which would make a saved and restored state differ from the one saved.
+    // The host parameter's own echo of this change is recognised and not converted back.
+    const auto normalised = range.convertTo0to1 (snapped);
     juce::AudioProcessorParameter& host = *hostParameter;
     host.setValue (normalised);
+    notifyValueChanged (snapped);
     host.sendValueChangedMessageToListeners (normalised);
 }
 
 void ParameterFloatAutomatable::parameterValueChanged (int, float newNormalisedValue)
 {
     const auto range = definition.getNormalisableRange();
+    const auto current = value.load (std::memory_order_relaxed);
 
     if (std::isnan (newNormalisedValue))
     {
         // Put the host parameter back to the value this parameter keeps.
-        static_cast<juce::AudioProcessorParameter&> (*hostParameter)
-            .setValue (range.convertTo0to1 (value.load (std::memory_order_relaxed)));
+        static_cast<juce::AudioProcessorParameter&> (*hostParameter).setValue (range.convertTo0to1 (current));
         return;
     }
+
+    if (range.convertTo0to1 (current) == newNormalisedValue)
+        return;
 
     const auto newValue = range.snapToLegalValue (range.convertFrom0to1 (newNormalisedValue));
 

@@ -59,15 +59,15 @@ inline std::vector<double> schroederDecay (const juce::AudioBuffer<float>& respo
     return curve;
 }
 
-// T30: twice the time (seconds) the decay curve takes from -5 to -35 dB, from a least-squares line.
-inline double t30 (const std::vector<double>& curve, double sampleRate)
+// Seconds to decay by 60 dB, from a least-squares line through the curve between fromDb and toDb.
+inline double decayTime (const std::vector<double>& curve, double sampleRate, double fromDb, double toDb)
 {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int count = 0;
 
     for (size_t s = 0; s < curve.size(); ++s)
     {
-        if (curve[s] > -5.0 || curve[s] < -35.0)
+        if (curve[s] > fromDb || curve[s] < toDb)
             continue;
 
         const auto x = (double) s / sampleRate;
@@ -84,6 +84,9 @@ inline double t30 (const std::vector<double>& curve, double sampleRate)
     const auto slope = (count * sxy - sx * sy) / (count * sxx - sx * sx); // dB per second
     return -60.0 / slope;
 }
+
+// T30: twice the time (seconds) the decay curve takes from -5 to -35 dB.
+inline double t30 (const std::vector<double>& curve, double sampleRate) { return decayTime (curve, sampleRate, -5.0, -35.0); }
 
 inline bool allFiniteAndNormal (const juce::AudioBuffer<float>& buffer)
 {

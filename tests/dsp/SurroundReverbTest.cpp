@@ -644,3 +644,46 @@ TEST (SurroundReverbMends, NonFiniteInputIsForgottenAtTheNextBlock)
         }
     }
 }
+
+TEST (SurroundReverbMends, APrepareStartsFromSilence)
+{
+    // A host re-prepares on a new rate or block size, or when the transport starts again.
+    for (const auto& layout : { CS::stereo(), withoutLfeChannels (CS::create7point1point4()) })
+    {
+        ReverbBundle b;
+        Engine engine (b, layout, 48000.0);
+        auto before = noise (layout.size(), 24000);
+        engine.run (before);
+
+        for (const auto rate : { 48000.0, 96000.0 })
+        {
+            engine.engine->prepare (specFor (rate, 512, layout.size()), layout);
+            auto after = silence (layout.size(), 4800);
+            engine.run (after);
+            EXPECT_EQ (peakOf (after), 0.0f) << nameOf (layout) << " " << rate;
+        }
+    }
+}
+
+TEST (SurroundReverbMends, EarlyReflectionsEndWithinTheirTail)
+{
+    // The shortest decay and the largest room: what is left is the early reflections.
+    for (const auto& layout : { CS::mono(), CS::stereo(), withoutLfeChannels (CS::create7point1point4()) })
+    {
+        ReverbBundle b;
+        b.bundle.getParameter (ParameterIDs::size)->setNormalisedValue (1.0f);
+        b.bundle.getParameter (ParameterIDs::decay)->setNormalisedValue (0.0f);
+        Engine engine (b, layout, 48000.0);
+        auto input = noise (layout.size(), 2400);
+        engine.run (input);
+
+        const auto reach = (int) (SurroundReverb<float>::earlyReflectionsTailSeconds * 48000.0);
+        auto within = silence (layout.size(), reach);
+        engine.run (within);
+        auto after = silence (layout.size(), 24000);
+        engine.run (after);
+
+        EXPECT_GT (peakOf (within), 0.01f) << nameOf (layout);
+        EXPECT_LT (peakOf (after), 1.0e-5f) << nameOf (layout);
+    }
+}

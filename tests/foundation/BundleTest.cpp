@@ -414,39 +414,66 @@ TEST (BundleState, LockedParametersAndMissingChildren)
 
 TEST (BundleState, RoundTripIsBitExact)
 {
-    std::mt19937 random (1234);
-    PluginBundle source;
-
-    for (const auto& id : mapOrder)
+    // Values as the user types them and as a host sends them (normalised): a save, a restore into
+    // a new bundle and a second save give back every value and the same document.
+    for (const bool fromHost : { false, true })
     {
-        if (auto* f = source.bundle.getParameterAs<ppf::ParameterFloat> (id))
+        SCOPED_TRACE (fromHost ? "host values" : "typed values");
+        std::mt19937 random (1234);
+        PluginBundle source;
+
+        for (int round = 0; round < 40; ++round)
         {
-            const auto& def = f->getDefinition();
-            std::uniform_real_distribution<float> inRange (def.rangeStart.get(), def.rangeEnd.get());
-            f->setValue (inRange (random));
+            for (const auto& id : mapOrder)
+            {
+                if (auto* f = source.bundle.getParameterAs<ppf::ParameterFloat> (id))
+                {
+                    const auto& def = f->getDefinition();
+
+                    if (fromHost)
+                    {
+                        std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+                        if (def.mode.get() == ppf::ParameterMode::automatable)
+                            source.host (id).setValueNotifyingHost (normalised (random));
+                        else
+                            f->setNormalisedValue (normalised (random));
+                    }
+                    else
+                    {
+                        std::uniform_real_distribution<float> inRange (def.rangeStart.get(), def.rangeEnd.get());
+                        f->setValue (inRange (random));
+                    }
+                }
+            }
+
+            if (round == 0)
+            {
+                source.floatParameter ("wetLevel").setValue (0.3f);
+                source.floatParameter ("bellDampGainInDecibels").setValue (-1.0e-7f);
+                source.bundle.getParameterAs<ppf::ParameterBool> ("density")->setValue (false);
+                source.bundle.getParameterAs<ppf::ParameterChoice> ("analyzerMode")->setIndex (1);
+            }
+
+            ppf::WarningsAndErrors w;
+            const auto text = source.bundle.getState (w)->toString();
+            const auto parsed = juce::parseXML (text);
+
+            PluginBundle target;
+            ASSERT_FALSE (target.bundle.setState (parsed.get(), 1).hasEntries());
+
+            for (const auto& id : mapOrder)
+            {
+                auto* from = source.bundle.getParameter (id);
+                auto* to = target.bundle.getParameter (id);
+
+                if (auto* f = dynamic_cast<ppf::ParameterFloat*> (from))
+                    ASSERT_EQ (bitsOf (f->getValue()), bitsOf (dynamic_cast<ppf::ParameterFloat*> (to)->getValue())) << id;
+                else
+                    ASSERT_EQ (from->getNormalisedValue(), to->getNormalisedValue()) << id;
+            }
+
+            ppf::WarningsAndErrors again;
+            ASSERT_EQ (target.bundle.getState (again)->toString(), text);
         }
-    }
-
-    source.floatParameter ("wetLevel").setValue (0.3f);
-    source.floatParameter ("bellDampGainInDecibels").setValue (-1.0e-7f);
-    source.bundle.getParameterAs<ppf::ParameterBool> ("density")->setValue (false);
-    source.bundle.getParameterAs<ppf::ParameterChoice> ("analyzerMode")->setIndex (1);
-
-    ppf::WarningsAndErrors w;
-    const auto text = source.bundle.getState (w)->toString();
-    const auto parsed = juce::parseXML (text);
-
-    PluginBundle target;
-    EXPECT_FALSE (target.bundle.setState (parsed.get(), 1).hasEntries());
-
-    for (const auto& id : mapOrder)
-    {
-        auto* from = source.bundle.getParameter (id);
-        auto* to = target.bundle.getParameter (id);
-
-        if (auto* f = dynamic_cast<ppf::ParameterFloat*> (from))
-            EXPECT_EQ (bitsOf (f->getValue()), bitsOf (dynamic_cast<ppf::ParameterFloat*> (to)->getValue())) << id;
-        else
-            EXPECT_EQ (from->getNormalisedValue(), to->getNormalisedValue()) << id;
     }
 }

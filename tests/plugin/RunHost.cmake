@@ -1,6 +1,8 @@
 # Runs one quenta-host command and passes only when it exited with 0 and its last line is the
 # summary "N passed, 0 failed" with N > 0.
-#   cmake -P RunHost.cmake -- <quenta-host> <command> [args...]
+#   cmake [-DQUENTA_DISPLAY_NUMBER=<n>] -P RunHost.cmake -- <quenta-host> <command> [args...]
+# With QUENTA_DISPLAY_NUMBER and no DISPLAY, the command runs on a virtual display (xvfb-run), whose
+# server number is looked for from <n> on: runs that start together use different numbers.
 set(command "")
 set(take OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -14,6 +16,13 @@ endforeach()
 
 if(NOT command)
     message(FATAL_ERROR "RunHost.cmake: no command after --")
+endif()
+
+if(DEFINED QUENTA_DISPLAY_NUMBER AND "$ENV{DISPLAY}" STREQUAL "")
+    find_program(xvfb_run xvfb-run)
+    if(xvfb_run)
+        list(PREPEND command "${xvfb_run}" -a -n "${QUENTA_DISPLAY_NUMBER}" -s "-screen 0 1280x1024x24")
+    endif()
 endif()
 
 execute_process(COMMAND ${command}

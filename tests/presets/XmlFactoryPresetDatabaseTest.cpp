@@ -86,6 +86,11 @@ TEST_F (PackFolder, OneBadPresetSpoilsItsWholePackAndNothingElse)
     addPack ("Broken.hvmPresetPack", "<AggregatedPresets><Preset name=\"Broken\">");
     addPack ("Empty.hvmPresetPack", "<AggregatedPresets/>");
 
+    const auto text = pack ({ preset ("Utf\\Cut Short") }) + "<!--";
+    juce::MemoryBlock cutShort (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    cutShort.append ("\xf0\x9f", 2);
+    ASSERT_TRUE (temp.folder.getChildFile ("Utf.hvmPresetPack").replaceWithData (cutShort.getData(), cutShort.getSize()));
+
     XmlFactoryPresetDatabase database (builtInBank(), { temp.folder });
     const auto names = namesOf (database);
 

@@ -104,6 +104,12 @@ TEST_F (UserFolder, UnusableFilesAreLoggedOneLineEachAndLeftOut)
     add ("Foreign.xmlpreset", presetFile ("<PluginStateXml/>", "com.Other.Plugin"));
     add ("Good.xmlpreset");
 
+    // A well-formed preset but for a UTF-8 sequence cut short at the end.
+    const auto utf = presetFile ("<PluginStateXml/>") + "<!--";
+    juce::MemoryBlock broken (utf.toRawUTF8(), utf.getNumBytesAsUTF8());
+    broken.append ("\xe2\x82", 2);
+    ASSERT_TRUE (folder().getChildFile ("Utf.xmlpreset").replaceWithData (broken.getData(), broken.getSize()));
+
     XmlUserPresetDatabase database (owner, folder(), ".xmlpreset");
     EXPECT_EQ (namesOf (database), juce::StringArray ({ "Good" }));
 
@@ -115,7 +121,7 @@ TEST_F (UserFolder, UnusableFilesAreLoggedOneLineEachAndLeftOut)
     lines.removeEmptyStrings();
     lines.sort (false);
 
-    ASSERT_EQ (lines.size(), 7) << text;
+    ASSERT_EQ (lines.size(), 8) << text;
     EXPECT_EQ (lines[0], "-> File \"A.xmlpreset\" is empty!");
     EXPECT_TRUE (lines[1].startsWith ("-> File \"Broken.xmlpreset\" had parsing errors: ")) << lines[1];
     EXPECT_GT (lines[1].length(), juce::String ("-> File \"Broken.xmlpreset\" had parsing errors: ").length());
@@ -125,6 +131,7 @@ TEST_F (UserFolder, UnusableFilesAreLoggedOneLineEachAndLeftOut)
     EXPECT_TRUE (lines[5] == "-> File \"Text.xmlpreset\" is no XML file!" || lines[5].startsWith ("-> File \"Text.xmlpreset\" had parsing errors: "))
         << lines[5];
     EXPECT_EQ (lines[6], "-> File \"Two.xmlpreset\" contains no valid preset XML data!");
+    EXPECT_EQ (lines[7], "-> File \"Utf.xmlpreset\" is no XML file!");
 }
 
 TEST_F (UserFolder, EachScanWithBadFilesAppendsOneBlockRightBehindTheLast)

@@ -1,7 +1,8 @@
 #include "tools/host/Battery.h"
 
 #include "foundation/ChannelLayouts.h"
-#include "tools/host/AudioFiles.h"
+#include "tools/host/AudioThreadCounter.h"
+#include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
 #include "tools/host/Vst2Host.h"
 #include "tools/host/Vst3Host.h"
@@ -13,9 +14,6 @@ namespace quenta::host
 {
 namespace
 {
-constexpr double testSampleRate = 48000.0;
-constexpr int testBlockSize = 512;
-
 void checkVst3Class (const Vst3ClassInfo& c, const juce::String& what, CheckLog& log)
 {
     log.expectEqual (what + " name", c.name, Expected::productName);
@@ -93,44 +91,6 @@ void checkVst2Identity (const Vst2Module& module, CheckLog& log)
     log.expectEqual ("VST version", data.vstVersion, 2400);
 }
 
-struct BlockRun
-{
-    bool finite = true, audible = false;
-    int channels = 0;
-};
-
-bool isAudible (const juce::AudioBuffer<float>& buffer, int numChannels)
-{
-    for (int ch = 0; ch < juce::jmin (numChannels, buffer.getNumChannels()); ++ch)
-    {
-        const auto* data = buffer.getReadPointer (ch);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (data[i] != 0.0f)
-                return true;
-    }
-    return false;
-}
-
-// Noise through the instance at its current layout, in blocks of at most `blockSize`.
-BlockRun processNoise (PluginInstance& instance, int numSamples, int blockSize)
-{
-    const auto numIn = instance.getNumInputChannels();
-    const auto numOut = instance.getNumOutputChannels();
-    const auto numChannels = juce::jmax (numIn, numOut, 1);
-
-    auto buffer = *generateSignal ("noise", numChannels, numSamples, testSampleRate);
-    for (int ch = numIn; ch < numChannels; ++ch)
-        buffer.clear (ch, 0, numSamples);
-
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const auto count = juce::jmin (blockSize, numSamples - start);
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, start, count);
-        instance.process (block);
-    }
-
-    return { isFinite (buffer, numOut), isAudible (buffer, numOut), numOut };
-}
 } // namespace
 
 void checkEntryPoints (PluginModule& module, CheckLog& log)
@@ -182,99 +142,22 @@ void checkLayoutTable (CheckLog& log)
     log.check ("host layout names follow the plug-in's table", same, detail);
 }
 
-void checkLayoutsAndProcessing (PluginModule& module, CheckLog& log)
-{
-    juce::String error;
-    auto instance = module.createInstance (error);
-    if (! log.check ("instance created for the layout checks", instance != nullptr, error))
-        return;
-
-    const auto format = module.getFormat();
-    for (const auto& c : getLayoutCases())
-    {
-        const auto expected = c.isExpectedAccepted (format);
-        const auto accepted = instance->setLayout (c.input, c.output);
-
-        log.check (getFormatName (format) + " layout " + c.name + (expected ? ": accepted" : ": refused"),
-                   accepted == expected,
-                   juce::String (accepted ? "accepted" : "refused") + ", plug-in reports "
-                       + juce::String (instance->getNumInputChannels()) + " in, "
-                       + juce::String (instance->getNumOutputChannels()) + " out");
-
-        if (! accepted)
-            continue;
-
-        instance->prepare (testSampleRate, testBlockSize);
-        const auto run = processNoise (*instance, 5 * testBlockSize + 17, testBlockSize);
-        instance->release();
-
-        log.check ("noise through " + c.name + ": finite, not silent, on " + juce::String (c.output.size())
-                       + " output channels",
-                   run.finite && run.audible && run.channels == c.output.size(),
-                   juce::String (run.channels) + " output channels" + (run.finite ? "" : ", non-finite samples")
-                       + (run.audible ? "" : ", silent"));
-    }
-}
-
-void checkStateRoundTrip (PluginModule& module, CheckLog& log)
-{
-    juce::String error;
-    auto first = module.createInstance (error);
-    if (! log.check ("first instance created", first != nullptr, error))
-        return;
-
-    // Every parameter at the end of its range away from its current value (an end is legal for
-    // every kind of parameter), so a restore that loses a value shows. Over VST3 the changes reach
-    // the plug-in's processor with the next blocks.
-    const auto numParameters = first->getNumParameters();
-    for (int i = 0; i < numParameters; ++i)
-        first->setParameterValue (i, first->getParameterValue (i) < 0.5f ? 1.0f : 0.0f);
-
-    first->prepare (testSampleRate, testBlockSize);
-    processNoise (*first, 4 * testBlockSize, testBlockSize);
-    first->release();
-    first->idle();
-
-    const auto saved = first->getState();
-    log.check ("state saved", true, juce::String ((int) saved.getSize()) + " bytes, "
-                                        + juce::String (numParameters) + " parameters");
-
-    auto second = module.createInstance (error);
-    if (! log.check ("second instance created", second != nullptr, error))
-        return;
-
-    log.check ("state restored into the second instance", second->setState (saved));
-    second->idle();
-    const auto savedAgain = second->getState();
-    const auto same = savedAgain.getSize() == saved.getSize()
-                      && (saved.isEmpty() || std::memcmp (savedAgain.getData(), saved.getData(), saved.getSize()) == 0);
-    log.check ("second instance saves the same state", same,
-               juce::String ((int) savedAgain.getSize()) + " bytes against " + juce::String ((int) saved.getSize()));
-
-    bool parametersMatch = second->getNumParameters() == numParameters;
-    juce::String detail;
-    for (int i = 0; parametersMatch && i < numParameters; ++i)
-    {
-        const auto a = first->getParameterValue (i), b = second->getParameterValue (i);
-        if (std::abs (a - b) > 1.0e-6f)
-        {
-            parametersMatch = false;
-            detail = first->getParameterName (i) + ": " + juce::String (a) + " against " + juce::String (b);
-        }
-    }
-    log.check ("second instance has the first one's parameter values", parametersMatch, detail);
-
-    second->prepare (testSampleRate, testBlockSize);
-    const auto run = processNoise (*second, 4 * testBlockSize, testBlockSize);
-    log.check ("restored instance processes noise into finite output", run.finite);
-}
-
-void runValidation (PluginModule& module, CheckLog& log)
+void runValidation (PluginModule& module, PluginModule* baseline, const juce::StringArray& groups, CheckLog& log)
 {
     checkEntryPoints (module, log);
     checkIdentity (module, log);
     checkLayoutTable (log);
-    checkLayoutsAndProcessing (module, log);
-    checkStateRoundTrip (module, log);
+
+    AudioThreadCounter::watchModule (module.getNativeHandle());
+    if (baseline != nullptr)
+        AudioThreadCounter::watchModule (baseline->getNativeHandle());
+
+    Battery::Options options;
+    options.format = module.getFormat();
+    options.createInstance = [&module] (juce::String& error) { return module.createInstance (error); };
+    if (baseline != nullptr)
+        options.createBaselineInstance = [baseline] (juce::String& error) { return baseline->createInstance (error); };
+    options.groups = groups;
+    Battery::run (options, log);
 }
 } // namespace quenta::host

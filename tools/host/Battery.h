@@ -21,15 +21,15 @@ inline constexpr const char* controllerClassCategory = "Component Controller Cla
 inline constexpr int vst2SurroundCategory = 7;
 } // namespace Expected
 
-// The checks of `validate`, each on its own so that more can be added per format.
+// The checks of `validate` on a module, each on its own so that more can be added per format.
 void checkEntryPoints (PluginModule& module, CheckLog& log);
 void checkIdentity (PluginModule& module, CheckLog& log);
 // The host's layout names cover the plug-in's own table, in its order.
 void checkLayoutTable (CheckLog& log);
-// Every layout case negotiated as each format allows it, and noise processed in every accepted one.
-void checkLayoutsAndProcessing (PluginModule& module, CheckLog& log);
-// State saved, restored into a second instance and saved again unchanged.
-void checkStateRoundTrip (PluginModule& module, CheckLog& log);
 
-void runValidation (PluginModule& module, CheckLog& log);
+// Everything `validate` checks: the module's entry points and identity, then the instance checks
+// (tools/host/InstanceBattery.h) of the groups named (all when none). `baseline`, the null
+// plug-in's module in the same format, gives the allocations the host and the format's wrapper
+// make themselves; without it none are allowed.
+void runValidation (PluginModule& module, PluginModule* baseline, const juce::StringArray& groups, CheckLog& log);
 } // namespace quenta::host

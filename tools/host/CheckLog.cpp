@@ -38,6 +38,11 @@ bool CheckLog::expectEqual (const juce::String& name, juce::int64 actual, juce::
     return check (name, ok, ok ? juce::String (actual) : "got " + juce::String (actual) + ", expected " + juce::String (expected));
 }
 
+void CheckLog::note (const juce::String& text)
+{
+    printLine ("NOTE " + text);
+}
+
 juce::String CheckLog::getSummary() const
 {
     return juce::String (passed) + " passed, " + juce::String (failed) + " failed";

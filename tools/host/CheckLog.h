@@ -17,6 +17,9 @@ public:
     bool expectEqual (const juce::String& name, const juce::String& actual, const juce::String& expected);
     bool expectEqual (const juce::String& name, juce::int64 actual, juce::int64 expected);
 
+    // A line of information that is neither a pass nor a failure.
+    void note (const juce::String& text);
+
     int getNumPassed() const noexcept { return passed; }
     int getNumFailed() const noexcept { return failed; }
 

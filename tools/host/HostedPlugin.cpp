@@ -5,11 +5,6 @@
 
 namespace quenta::host
 {
-juce::String getFormatName (PluginFormat format)
-{
-    return format == PluginFormat::vst3 ? "VST3" : "VST2";
-}
-
 std::unique_ptr<PluginModule> PluginModule::open (const juce::File& path, juce::String& error)
 {
     // A VST3 bundle, a file inside one, or (on Windows) a lone .vst3 library.

@@ -88,16 +88,16 @@ std::vector<LayoutCase> getLayoutCases()
 
     for (const auto& layout : getNamedLayouts())
         cases.push_back ({ juce::String (layout.name) + " in, " + layout.name + " out", layout.set, layout.set,
-                           layout.overVst3, layout.overVst2 });
+                           layout.overVst3, layout.overVst2, true });
 
-    cases.push_back ({ "stereo in, 5.1 out", CS::stereo(), CS::create5point1(), true, true });
-    cases.push_back ({ "stereo in, 7.1.4 out", CS::stereo(), CS::create7point1point4(), true, false });
+    cases.push_back ({ "stereo in, 5.1 out", CS::stereo(), CS::create5point1(), true, true, true });
+    cases.push_back ({ "stereo in, 7.1.4 out", CS::stereo(), CS::create7point1point4(), true, false, true });
 
     const auto twelveBesidesLfe = CS::fromAbbreviatedString ("L R C Lfe Lss Rss Lrs Rrs Tfl Tfr Trl Trr Tm");
-    cases.push_back ({ "5.1 in, 7.1 out (refused)", CS::create5point1(), CS::create7point1(), false, false });
-    cases.push_back ({ "12 channels besides LFE (refused)", twelveBesidesLfe, twelveBesidesLfe, false, false });
-    cases.push_back ({ "discrete 8 (refused)", CS::discreteChannels (8), CS::discreteChannels (8), false, false });
-    cases.push_back ({ "L alone (refused)", CS::fromAbbreviatedString ("L"), CS::fromAbbreviatedString ("L"), false, false });
+    cases.push_back ({ "5.1 in, 7.1 out (refused)", CS::create5point1(), CS::create7point1(), false, false, false });
+    cases.push_back ({ "12 channels besides LFE (refused)", twelveBesidesLfe, twelveBesidesLfe, false, false, false });
+    cases.push_back ({ "discrete 8 (refused)", CS::discreteChannels (8), CS::discreteChannels (8), false, false, false });
+    cases.push_back ({ "L alone (refused)", CS::fromAbbreviatedString ("L"), CS::fromAbbreviatedString ("L"), false, false, false });
 
     return cases;
 }

@@ -24,14 +24,24 @@ std::optional<juce::AudioChannelSet> parseLayout (const juce::String& text);
 // The table name of a set, or its abbreviations.
 juce::String getLayoutName (const juce::AudioChannelSet& set);
 
-// One input/output pair that the battery asks for, with the answer expected over each format.
+// One input/output pair that the battery asks for, with the answer expected over each format and
+// from the processor itself.
 struct LayoutCase
 {
     juce::String name;
     juce::AudioChannelSet input, output;
-    bool overVst3, overVst2;
+    bool overVst3, overVst2, byProcessor;
 
-    bool isExpectedAccepted (PluginFormat format) const { return format == PluginFormat::vst3 ? overVst3 : overVst2; }
+    bool isExpectedAccepted (PluginFormat format) const
+    {
+        switch (format)
+        {
+            case PluginFormat::vst3: return overVst3;
+            case PluginFormat::vst2: return overVst2;
+            case PluginFormat::processor: return byProcessor;
+        }
+        return false;
+    }
 };
 
 // Every supported layout in = out, stereo into larger outputs, and layouts that must be refused.

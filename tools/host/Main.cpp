@@ -5,6 +5,7 @@
 #include "tools/host/Battery.h"
 #include "tools/host/CheckLog.h"
 #include "tools/host/HostedPlugin.h"
+#include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,9 +27,13 @@ const char* const usage = R"(quenta-host: loads a Quenta VST3 or VST2 module wit
 Usage:
   quenta-host info <module>
       Prints the module's factory data, parameters and programs.
-  quenta-host validate <module>
-      Runs the checks: entry points, identity, every supported layout (and the refused ones),
-      noise through every accepted layout, state saved and restored into a second instance.
+  quenta-host validate <module> [--baseline <null module>] [--only GROUP,...]
+      Runs the checks: entry points and identity, then on instances: layouts (every supported
+      layout, and the refused ones), parameters, processing (every layout x 44.1/48/96 kHz x
+      blocks of 1/64/512/4096, with allocations counted), tail, automation, state, programs,
+      lifecycle, larger-blocks. --baseline gives the null plug-in (tools/null-plugin) in the same
+      format: the allocations it needs per process call are the host's and the wrapper's own, and
+      the plug-in is allowed as many. --only runs only the named groups of instance checks.
   quenta-host render <module> --out <file.wav> [options]
       Renders a WAV file or a generated signal through the module into a 32-bit float WAV file.
   quenta-host layouts
@@ -117,14 +122,55 @@ void runInfo (const juce::StringArray& args, CheckLog& log)
 
 void runValidate (const juce::StringArray& args, CheckLog& log)
 {
-    if (args.size() > 2)
+    juce::String baselinePath;
+    juce::StringArray groups;
+    for (int i = 2; i < args.size(); i += 2)
     {
-        log.check ("command line", false, "validate takes only the module");
-        return;
+        const auto& name = args[i];
+        const auto value = args[i + 1];
+        if (i + 1 >= args.size())
+        {
+            log.check ("command line", false, name + " needs a value");
+            return;
+        }
+        if (name == "--baseline")
+        {
+            baselinePath = value;
+        }
+        else if (name == "--only")
+        {
+            groups = juce::StringArray::fromTokens (value, ",", "");
+            for (const auto& group : groups)
+            {
+                if (! Battery::getGroupNames().contains (group))
+                {
+                    log.check ("command line", false, "unknown check group " + group + " (" + Battery::getGroupNames().joinIntoString (", ") + ")");
+                    return;
+                }
+            }
+        }
+        else
+        {
+            log.check ("command line", false, "unknown option " + name);
+            return;
+        }
     }
 
-    if (auto module = openModule (args[1], log))
-        runValidation (*module, log);
+    auto module = openModule (args[1], log);
+    if (module == nullptr)
+        return;
+
+    std::unique_ptr<PluginModule> baseline;
+    if (baselinePath.isNotEmpty())
+    {
+        juce::String error;
+        baseline = PluginModule::open (absoluteFile (baselinePath), error);
+        if (! log.check ("null plug-in module loads", baseline != nullptr && baseline->getFormat() == module->getFormat(),
+                         baseline == nullptr ? error : getFormatName (baseline->getFormat()) + " " + baseline->getFile().getFullPathName()))
+            return;
+    }
+
+    runValidation (*module, baseline.get(), groups, log);
 }
 
 void runLayouts (CheckLog& log)
@@ -371,7 +417,10 @@ void runRender (const juce::StringArray& args, CheckLog& log)
 // Without these, the first X error that a plug-in's window code causes ends the process.
 int handleXError (Display*, XErrorEvent* event)
 {
-    std::fprintf (stderr, "X error %d (request %d) ignored\n", (int) event->error_code, (int) event->request_code);
+    static int count = 0;
+    if (++count <= 3)
+        std::fprintf (stderr, "X error %d (request %d) ignored%s\n", (int) event->error_code, (int) event->request_code,
+                      count == 3 ? "; further X errors are ignored silently" : "");
     return 0;
 }
 #endif

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 // The system's VST2 header (Debian's fst-dev), in the namespace JUCE's speaker table expects.
 #define FST_DONT_DEPRECATE_UNKNOWN 1
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wpedantic", "-Wzero-as-null-pointer-constant")
@@ -55,6 +57,21 @@ juce::String readString (Vst2::AEffect* effect, int opcode, int index = 0)
     return juce::String::fromUTF8 (text);
 }
 
+// A plain window on the desktop into which an effect opens its editor.
+class EditorParent : public juce::Component
+{
+public:
+    EditorParent (int width, int height)
+    {
+        setOpaque (true);
+        setSize (juce::jmax (width, 16), juce::jmax (height, 16));
+        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        setVisible (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
+
 class Vst2Instance : public PluginInstance
 {
 public:
@@ -90,6 +107,7 @@ public:
         if (effect == nullptr)
             return;
 
+        closeEditor();
         release();
         dispatch (Vst2::effClose);
         effect = nullptr;
@@ -101,6 +119,8 @@ public:
     }
 
     Vst2::AEffect* getEffect() const noexcept { return effect; }
+
+    PluginFormat getFormat() const override { return PluginFormat::vst2; }
 
     bool setLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output) override
     {
@@ -121,23 +141,30 @@ public:
     bool prepare (double newSampleRate, int maximumBlockSize) override
     {
         release();
+        return prepareAgain (newSampleRate, maximumBlockSize);
+    }
 
+    // Without a suspend first, the next resume prepares the effect for the new settings.
+    bool prepareAgain (double newSampleRate, int maximumBlockSize) override
+    {
         sampleRate = newSampleRate;
         blockSize = juce::jmax (1, maximumBlockSize);
 
         dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
         dispatch (Vst2::effSetBlockSize, 0, blockSize);
 
-        // Pointers for every channel the effect announced, and at least for the current layout.
+        // Pointers for every channel the effect announced, and at least for the current layout;
+        // room for blocks of twice the announced size.
         const auto numInputPointers = juce::jmax (effect->numInputs, numInputs, 1);
         const auto numOutputPointers = juce::jmax (effect->numOutputs, numOutputs, 1);
-        inputs.setSize (numInputPointers, blockSize);
-        outputs.setSize (numOutputPointers, blockSize);
+        inputs.setSize (numInputPointers, 2 * blockSize);
+        outputs.setSize (numOutputPointers, 2 * blockSize);
         inputPointers.assign (inputs.getArrayOfWritePointers(), inputs.getArrayOfWritePointers() + numInputPointers);
         outputPointers.assign (outputs.getArrayOfWritePointers(), outputs.getArrayOfWritePointers() + numOutputPointers);
 
         dispatch (Vst2::effMainsChanged, 0, 1);
-        dispatch (Vst2::effStartProcess);
+        if (! active)
+            dispatch (Vst2::effStartProcess);
         active = true;
         return true;
     }
@@ -158,10 +185,11 @@ public:
         if (! active || effect->processReplacing == nullptr)
             return;
 
+        const auto capacity = 2 * blockSize;
         const auto total = buffer.getNumSamples();
-        for (int start = 0; start < total; start += blockSize)
+        for (int start = 0; start < total; start += capacity)
         {
-            const auto count = juce::jmin (blockSize, total - start);
+            const auto count = juce::jmin (capacity, total - start);
 
             // Raw copies: the effect writes behind the buffers' backs, so their "is clear" flags
             // must not decide what is copied.
@@ -183,6 +211,8 @@ public:
         }
     }
 
+    bool acceptsBlocksLargerThanPrepared() const override { return true; }
+
     juce::MemoryBlock getState() override
     {
         void* data = nullptr;
@@ -192,10 +222,12 @@ public:
         return juce::MemoryBlock (data, (size_t) size);
     }
 
-    bool setState (const juce::MemoryBlock& state) override
+    void setState (const juce::MemoryBlock& state) override
     {
-        dispatch (Vst2::effSetChunk, 0, (Vst2::VstIntPtr) state.getSize(), const_cast<void*> (state.getData()));
-        return true;
+        // The effect may keep the pointer until the call returns only; a copy of our own keeps
+        // the caller's block untouched.
+        juce::MemoryBlock copy (state);
+        dispatch (Vst2::effSetChunk, 0, (Vst2::VstIntPtr) copy.getSize(), copy.getData());
     }
 
     int getNumPrograms() override { return effect->numPrograms; }
@@ -204,7 +236,17 @@ public:
     juce::String getProgramName (int index) override { return readString (effect, Vst2::effGetProgramNameIndexed, index); }
 
     int getNumParameters() override { return effect->numParams; }
-    juce::String getParameterName (int index) override { return readString (effect, Vst2::effGetParamName, index); }
+
+    HostParameterInfo getParameterInfo (int index) override
+    {
+        HostParameterInfo info;
+        info.name = readString (effect, Vst2::effGetParamName, index);
+        info.label = readString (effect, Vst2::effGetParamLabel, index);
+        info.identifier = juce::String (index);
+        info.knowsAutomatable = true;
+        info.automatable = dispatch (Vst2::effCanBeAutomated, index) != 0;
+        return info;
+    }
 
     juce::String getParameterText (int index) override
     {
@@ -224,13 +266,78 @@ public:
             effect->setParameter (effect, index, normalisedValue);
     }
 
+    bool setParameterFromText (int index, const juce::String& text) override
+    {
+        juce::HeapBlock<char> copy (text.getNumBytesAsUTF8() + 1, true);
+        text.copyToUTF8 (copy.get(), text.getNumBytesAsUTF8() + 1);
+        return dispatch (Vst2::effString2Parameter, index, 0, copy.get()) != 0;
+    }
+
+    // VST2 has no bypass flag on parameters: the bypass parameter is the one that follows the
+    // host's bypass switch.
+    int findBypassParameter() override
+    {
+        if (dispatch (Vst2::effCanDo, 0, 0, const_cast<char*> ("bypass")) != 1)
+            return -1;
+
+        const auto numParameters = getNumParameters();
+        std::vector<float> before;
+        for (int i = 0; i < numParameters; ++i)
+            before.push_back (getParameterValue (i));
+
+        dispatch (Vst2::effSetBypass, 0, 1);
+        int found = -1;
+        for (int i = 0; i < numParameters && found < 0; ++i)
+            if (before[(size_t) i] < 0.5f && getParameterValue (i) >= 0.5f)
+                found = i;
+        dispatch (Vst2::effSetBypass, 0, 0);
+
+        if (found >= 0 && getParameterValue (found) >= 0.5f)
+            return -1;
+        return found;
+    }
+
     double getTailSeconds() override
     {
         const auto samples = dispatch (Vst2::effGetTailSize);
         return sampleRate > 0.0 ? (double) samples / sampleRate : 0.0;
     }
 
-    void idle() override { dispatch (Vst2::effEditIdle); }
+    bool openEditor() override
+    {
+        closeEditor();
+
+        Vst2::ERect* rect = nullptr;
+        dispatch (Vst2::effEditGetRect, 0, 0, &rect);
+        const auto width = rect != nullptr ? rect->right - rect->left : 400;
+        const auto height = rect != nullptr ? rect->bottom - rect->top : 300;
+
+        editorParent = std::make_unique<EditorParent> (width, height);
+        if (editorParent->getWindowHandle() == nullptr)
+        {
+            editorParent = nullptr;
+            return false;
+        }
+
+        dispatch (Vst2::effEditOpen, 0, 0, editorParent->getWindowHandle());
+        editorOpen = true;
+        idle();
+        return true;
+    }
+
+    void closeEditor() override
+    {
+        if (editorOpen)
+            dispatch (Vst2::effEditClose);
+        editorOpen = false;
+        editorParent = nullptr;
+    }
+
+    void idle() override
+    {
+        dispatch (Vst2::effEditIdle);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
 
     // Answers of the host callback.
     Vst2::VstIntPtr handleCallback (int opcode, int, Vst2::VstIntPtr, void*, float)
@@ -274,6 +381,8 @@ private:
     int inputType = 0, outputType = 0;
     juce::AudioBuffer<float> inputs, outputs;
     std::vector<float*> inputPointers, outputPointers;
+    std::unique_ptr<EditorParent> editorParent;
+    bool editorOpen = false;
 };
 
 void copyText (void* destination, const char* text)

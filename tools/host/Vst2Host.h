@@ -36,6 +36,7 @@ public:
     PluginFormat getFormat() const override { return PluginFormat::vst2; }
     juce::File getFile() const override { return file; }
     bool exportsSymbol (const char* name) const override;
+    void* getNativeHandle() const override { return library.getNativeHandle(); }
     std::vector<InfoLine> describe() override;
     std::unique_ptr<PluginInstance> createInstance (juce::String& error) override;
 

@@ -44,6 +44,24 @@ struct Released
     }
 };
 
+// JUCE's VST3 wrapper gives its own parameters these IDs: the program list's parameter, and the
+// bypass parameter it adds when the plug-in has none.
+constexpr juce::uint32 juceProgramParameterId = 0x70727374; // 'prst'
+constexpr juce::uint32 juceOwnBypassParameterId = 0x62797073; // 'byps'
+
+// A window for a hosted editor.
+class EditorWindow : public juce::DocumentWindow
+{
+public:
+    explicit EditorWindow (juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow ("quenta-host editor", juce::Colours::black, 0, true)
+    {
+        setUsingNativeTitleBar (true);
+        setContentOwned (editor, true);
+        setVisible (true);
+    }
+};
+
 class Vst3Instance : public PluginInstance
 {
 public:
@@ -51,9 +69,12 @@ public:
 
     ~Vst3Instance() override
     {
+        closeEditor();
         release();
         plugin = nullptr;
     }
+
+    PluginFormat getFormat() const override { return PluginFormat::vst3; }
 
     bool setLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output) override
     {
@@ -81,8 +102,16 @@ public:
     bool prepare (double sampleRate, int maximumBlockSize) override
     {
         release();
-        plugin->setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+        return prepareAgain (sampleRate, maximumBlockSize);
+    }
+
+    bool prepareAgain (double sampleRate, int maximumBlockSize) override
+    {
+        // JUCE's host deactivates the plug-in itself when the settings change while it is active.
+        // It takes them as unchanged when its own rate and block size already match, so they are
+        // left for prepareToPlay to set.
         plugin->prepareToPlay (sampleRate, maximumBlockSize);
+        preparedBlockSize = maximumBlockSize;
         prepared = true;
         return true;
     }
@@ -96,21 +125,48 @@ public:
 
     void process (juce::AudioBuffer<float>& buffer) override
     {
-        midi.clear();
-        plugin->processBlock (buffer, midi);
+        // VST3 forbids blocks longer than the prepared maximum: hand such a buffer over in pieces.
+        const auto total = buffer.getNumSamples();
+        if (total <= preparedBlockSize)
+        {
+            midi.clear();
+            plugin->processBlock (buffer, midi);
+            return;
+        }
+
+        for (int start = 0; start < total; start += preparedBlockSize)
+        {
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                           juce::jmin (preparedBlockSize, total - start));
+            midi.clear();
+            plugin->processBlock (part, midi);
+        }
     }
 
+    bool acceptsBlocksLargerThanPrepared() const override { return false; }
+
+    // JUCE's host keeps the component's and the controller's streams in an XML document; the
+    // plug-in's chunk is the component's.
     juce::MemoryBlock getState() override
     {
-        juce::MemoryBlock state;
-        plugin->getStateInformation (state);
-        return state;
+        juce::MemoryBlock hostState, componentState;
+        plugin->getStateInformation (hostState);
+
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* component = xml->getChildByName ("IComponent"))
+                componentState.fromBase64Encoding (component->getAllSubText());
+
+        return componentState;
     }
 
-    bool setState (const juce::MemoryBlock& state) override
+    void setState (const juce::MemoryBlock& state) override
     {
-        plugin->setStateInformation (state.getData(), (int) state.getSize());
-        return true;
+        juce::XmlElement xml ("VST3PluginState");
+        xml.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (xml, hostState);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
     }
 
     int getNumPrograms() override { return plugin->getNumPrograms(); }
@@ -120,10 +176,25 @@ public:
 
     int getNumParameters() override { return plugin->getParameters().size(); }
 
-    juce::String getParameterName (int index) override
+    HostParameterInfo getParameterInfo (int index) override
     {
+        HostParameterInfo info;
         auto* p = parameter (index);
-        return p != nullptr ? p->getName (256) : juce::String();
+        if (p == nullptr)
+            return info;
+
+        info.name = p->getName (1024);
+        info.label = p->getLabel();
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            info.identifier = hosted->getParameterID();
+        info.knowsAutomatable = true;
+        info.automatable = p->isAutomatable();
+        info.knowsDefault = true;
+        info.defaultValue = p->getDefaultValue();
+        info.knowsSteps = true;
+        info.numSteps = p->getNumSteps() == juce::AudioProcessor::getDefaultNumParameterSteps() ? 0 : p->getNumSteps();
+        info.isProgramChange = info.identifier == juce::String (juceProgramParameterId);
+        return info;
     }
 
     juce::String getParameterText (int index) override
@@ -144,7 +215,47 @@ public:
             p->setValueNotifyingHost (normalisedValue);
     }
 
+    bool setParameterFromText (int index, const juce::String& text) override
+    {
+        auto* p = parameter (index);
+        if (p == nullptr)
+            return false;
+
+        p->setValueNotifyingHost (p->getValueForText (text));
+        return true;
+    }
+
+    int findBypassParameter() override
+    {
+        auto* bypass = plugin->getBypassParameter();
+        if (bypass == nullptr)
+            return -1;
+
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (bypass))
+            if (hosted->getParameterID() == juce::String (juceOwnBypassParameterId))
+                return -1;
+
+        return plugin->getParameters().indexOf (bypass);
+    }
+
     double getTailSeconds() override { return plugin->getTailLengthSeconds(); }
+
+    bool openEditor() override
+    {
+        closeEditor();
+        auto* editor = plugin->createEditorIfNeeded();
+        if (editor == nullptr)
+            return false;
+
+        window = std::make_unique<EditorWindow> (editor);
+        idle();
+        return window->isShowing();
+    }
+
+    void closeEditor() override
+    {
+        window = nullptr;
+    }
 
     void idle() override
     {
@@ -159,7 +270,9 @@ private:
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<EditorWindow> window;
     juce::MidiBuffer midi;
+    int preparedBlockSize = 0;
     bool prepared = false;
 };
 } // namespace

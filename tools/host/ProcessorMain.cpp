@@ -1,0 +1,95 @@
+// quenta-processor-check: the instance checks of quenta-host's `validate` on the plug-in's
+// processor itself, created in this process without a format wrapper: what the modules owe their
+// hosts, without what JUCE's wrappers add (their allocations above all: here none is allowed).
+
+#include "tools/host/AudioThreadCounter.h"
+#include "tools/host/CheckLog.h"
+#include "tools/host/InstanceBattery.h"
+#include "tools/host/ProcessorInstance.h"
+
+#include <cstdio>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <X11/Xlib.h>
+#endif
+
+namespace quenta::host
+{
+namespace
+{
+#if JUCE_LINUX || JUCE_BSD
+// Without this, the first X error that an editor's window code causes ends the process.
+int handleXError (Display*, XErrorEvent* event)
+{
+    static int count = 0;
+    if (++count <= 3)
+        std::fprintf (stderr, "X error %d (request %d) ignored%s\n", (int) event->error_code, (int) event->request_code,
+                      count == 3 ? "; further X errors are ignored silently" : "");
+    return 0;
+}
+#endif
+
+const char* const usage = R"(quenta-processor-check: the checks of quenta-host validate on the processor itself.
+
+Usage:
+  quenta-processor-check validate [--only GROUP,...]
+  quenta-processor-check --help
+
+Every run ends with one line "N passed, N failed" and exits with 0 only when nothing failed.
+)";
+
+int run (const juce::StringArray& args)
+{
+    if (args.isEmpty() || args[0] != "validate")
+    {
+        std::fputs (usage, stdout);
+        return args.isEmpty() || args[0] != "--help" ? 2 : 0;
+    }
+
+    CheckLog log;
+    Battery::Options options;
+    options.format = PluginFormat::processor;
+    options.createInstance = [] (juce::String& error) -> std::unique_ptr<PluginInstance>
+    {
+        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+        if (processor == nullptr)
+        {
+            error = "createPluginFilter returned null";
+            return nullptr;
+        }
+        return std::make_unique<ProcessorInstance> (std::move (processor));
+    };
+
+    for (int i = 1; i < args.size(); i += 2)
+    {
+        if (args[i] == "--only" && i + 1 < args.size())
+            options.groups = juce::StringArray::fromTokens (args[i + 1], ",", "");
+        else
+            log.check ("command line", false, "unknown option " + args[i]);
+    }
+    for (const auto& group : options.groups)
+        if (! Battery::getGroupNames().contains (group))
+            log.check ("command line", false, "unknown check group " + group);
+
+    if (log.getNumFailed() == 0)
+        Battery::run (options, log);
+
+    log.printSummary();
+    return log.getNumFailed() == 0 ? 0 : 1;
+}
+} // namespace
+} // namespace quenta::host
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+   #if JUCE_LINUX || JUCE_BSD
+    XSetErrorHandler (quenta::host::handleXError);
+   #endif
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return quenta::host::run (args);
+}
