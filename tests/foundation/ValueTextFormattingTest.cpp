@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace
 {
@@ -12,6 +13,8 @@ struct TextCase
     std::function<juce::String()> format;
     const char* expected;
 };
+
+void PrintTo (const TextCase& c, std::ostream* os) { *os << c.call; }
 
 class ValueTextFormatting : public ::testing::TestWithParam<TextCase> {};
 
@@ -66,6 +69,8 @@ struct ParseCase
     bool time;
     float expected;
 };
+
+void PrintTo (const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ValueTextParsing : public ::testing::TestWithParam<ParseCase> {};
 

@@ -333,10 +333,16 @@ double reverbTime (const juce::AudioBuffer<float>& response)
     return 0.0;
 }
 
+// Sample index of a time, within the buffer (clamped before the conversion, which would overflow).
+int sampleAt (const juce::AudioBuffer<float>& buffer, double seconds)
+{
+    return (int) juce::jlimit (0.0, (double) buffer.getNumSamples(), seconds * rate);
+}
+
 double energy (const juce::AudioBuffer<float>& buffer, double fromSeconds = 0.0, double toSeconds = 1.0e9)
 {
-    const auto from = juce::jlimit (0, buffer.getNumSamples(), (int) (fromSeconds * rate));
-    const auto to = juce::jlimit (from, buffer.getNumSamples(), (int) (toSeconds * rate));
+    const auto from = sampleAt (buffer, fromSeconds);
+    const auto to = juce::jmax (from, sampleAt (buffer, toSeconds));
     double sum = 0.0;
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
