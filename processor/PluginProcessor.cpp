@@ -3,6 +3,7 @@
 #include "foundation/ChannelLayouts.h"
 #include "foundation/Constants.h"
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/ppf/WarningsAndErrors.h"
 #include "processor/ParameterDefinitions.h"
 #include "processor/ScopedFlushToZero.h"
 
@@ -14,7 +15,7 @@ const char* const crlf = "\r\n";
 
 void showInAlertWindow (const PluginStateMessage& message, juce::Component* associatedComponent)
 {
-    juce::AlertWindow::showMessageBoxAsync (message.icon, message.title, message.text, {}, associatedComponent);
+    ppf::showMessageBoxIfPossible (message.icon, message.title, message.text, associatedComponent);
 }
 
 // The chunk's element, or null. The XML text must be there as long as the chunk says (a cut

@@ -145,7 +145,17 @@ void WarningsAndErrors::showReport (juce::StringRef title, juce::StringRef intro
     if (text.isEmpty())
         return;
 
-    juce::AlertWindow::showMessageBoxAsync (getReportIconType(), juce::String (title), text, {}, associatedComponent);
+    showMessageBoxIfPossible (getReportIconType(), juce::String (title), text, associatedComponent);
+}
+
+bool showMessageBoxIfPossible (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                               juce::Component* associatedComponent)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return false;
+
+    juce::AlertWindow::showMessageBoxAsync (icon, title, text, {}, associatedComponent);
+    return true;
 }
 
 } // namespace ppf

@@ -62,4 +62,10 @@ private:
 
     std::shared_ptr<EntryList> entries;
 };
+
+// An asynchronous alert window, or nothing where there is no display to show it on (a host
+// running without one): JUCE's alert window would dereference the missing display. Returns
+// whether it was shown. Call on the message thread.
+bool showMessageBoxIfPossible (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                               juce::Component* associatedComponent);
 } // namespace ppf

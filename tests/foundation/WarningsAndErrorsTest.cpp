@@ -115,3 +115,17 @@ TEST (WarningsAndErrors, EmptyCollectionShowsNothing)
     WarningsAndErrors().showReport ("title", intro, nullptr);
     EXPECT_TRUE (juce::TopLevelWindow::getNumTopLevelWindows() == 0);
 }
+
+TEST (WarningsAndErrors, WithoutADisplayNothingIsShownAndNothingBreaks)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        GTEST_SKIP() << "runs where there is no display";
+
+    WarningsAndErrors w;
+    w.add (missing ("size"));
+    w.showReport ("title", intro, nullptr);
+
+    EXPECT_FALSE (ppf::showMessageBoxIfPossible (juce::MessageBoxIconType::WarningIcon, "title", "text", nullptr));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
