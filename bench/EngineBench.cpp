@@ -3,36 +3,22 @@
 // measured in the same run. The table at the end gives each case's fastest and median repetition
 // and its ratio to that baseline.
 
+#include "BenchSupport.h"
 #include "dsp/DiffusionNetwork.h"
 #include "dsp/FdnLateReverb.h"
 #include "foundation/Constants.h"
-#include "foundation/ppf/Bundle.h"
-#include "processor/ParameterDefinitions.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-const char* const baselineName = "JuceReverbStereo";
-
-struct Bundle
-{
-    Bundle() : bundle (createParameterDefinitions (true)) {}
-
-    ppf::ParameterFloat& operator[] (const juce::String& id) { return *bundle.getParameterAs<ppf::ParameterFloat> (id); }
-
-    ppf::Bundle bundle;
-};
+using bench::blockSize;
+using bench::Bundle;
+using bench::sampleRate;
 
 juce::AudioBuffer<float> noise (int channels)
 {
@@ -151,64 +137,6 @@ void Diffusion (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-// Prints the usual table, then every case's fastest and median repetition per sample, and the
-// fastest as a ratio to the baseline's fastest.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-
-            const auto name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            auto [it, added] = perSample.emplace (name, std::vector<double>());
-            it->second.push_back (run.GetAdjustedCPUTime() / blockSize);
-
-            if (added)
-                order.push_back (name);
-        }
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-
-        const auto baseline = perSample.find (baselineName);
-
-        if (baseline == perSample.end())
-            return;
-
-        const auto fastestBaseline = fastest (baseline->second);
-        std::printf ("\nCost per sample at 48 kHz, 512-sample blocks, relative to juce::dsp::Reverb on stereo\n");
-        std::printf ("(fastest and median of the repetitions; the ratio from the fastest):\n");
-        std::printf ("  %-36s %12s %12s %8s\n", "case", "fastest ns", "median ns", "ratio");
-
-        for (const auto& name : order)
-        {
-            const auto& times = perSample[name];
-            std::printf ("  %-36s %12.1f %12.1f %7.2fx\n", name.c_str(), fastest (times), median (times),
-                         fastest (times) / fastestBaseline);
-        }
-    }
-
-private:
-    static double fastest (const std::vector<double>& times) { return *std::min_element (times.begin(), times.end()); }
-
-    static double median (std::vector<double> times)
-    {
-        std::sort (times.begin(), times.end());
-        const auto n = times.size();
-        return n % 2 == 1 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
-    }
-
-    std::map<std::string, std::vector<double>> perSample;
-    std::vector<std::string> order;
-};
 } // namespace
 
 // Args of LateReverb: channels, automated.
@@ -218,22 +146,5 @@ BENCHMARK (Diffusion)->ArgName ("automated")->Arg (0)->Arg (1);
 
 int main (int argc, char** argv)
 {
-    // Five repetitions unless asked otherwise: this machine's timings are noisy.
-    std::vector<char*> arguments (argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-
-    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
-        arguments.insert (arguments.begin() + 1, repetitions.data());
-
-    argc = (int) arguments.size();
-    argv = arguments.data();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks (argc, argv);
 }

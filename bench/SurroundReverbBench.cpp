@@ -4,38 +4,24 @@
 // against juce::dsp::Reverb on stereo measured in the same run. Before the runs it prints the
 // heap the engine holds after construction and after a prepare at 48 and 96 kHz.
 
+#include "BenchSupport.h"
 #include "dsp/SurroundReverb.h"
 #include "foundation/Constants.h"
-#include "foundation/ppf/Bundle.h"
-#include "processor/ParameterDefinitions.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <malloc.h>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+using bench::blockSize;
+using bench::Bundle;
+using bench::sampleRate;
 constexpr int noiseLength = 48000;
-const char* const baselineName = "JuceReverbStereo";
-
-struct Bundle
-{
-    Bundle() : bundle (createParameterDefinitions (true)) {}
-
-    ppf::ParameterFloat& operator[] (const juce::String& id) { return *bundle.getParameterAs<ppf::ParameterFloat> (id); }
-
-    ppf::Bundle bundle;
-};
 
 juce::AudioChannelSet layoutFor (int channels)
 {
@@ -213,74 +199,6 @@ void printMemory()
     std::printf ("\n");
 }
 
-// Prints the usual table, then per frame (fastest and median repetition), per channel, against
-// the baseline and as a share of one core at 48 kHz (from the fastest repetitions).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-
-            const auto name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const auto found = run.counters.find ("channels");
-            const auto channels = found != run.counters.end() ? (double) found->second : 1.0;
-            auto [it, added] = figures.emplace (name, Figures { {}, channels });
-            it->second.perFrame.push_back (run.GetAdjustedCPUTime() / blockSize);
-
-            if (added)
-                order.push_back (name);
-        }
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-
-        const auto baseline = figures.find (baselineName);
-
-        if (baseline == figures.end())
-            return;
-
-        const auto baselineFastest = baseline->second.fastest();
-        std::printf ("\nAt 48 kHz in 512-sample blocks, against juce::dsp::Reverb on stereo (fastest and median\n");
-        std::printf ("repetition per frame; the other columns from the fastest):\n");
-        std::printf ("  %-32s %12s %12s %14s %10s %14s\n", "case", "ns/frame", "median", "ns/ch/frame", "ratio", "% of a core");
-
-        for (const auto& name : order)
-        {
-            const auto& f = figures[name];
-            const auto fastest = f.fastest();
-            std::printf ("  %-32s %12.1f %12.1f %14.1f %9.2fx %13.2f%%\n", name.c_str(), fastest, f.median(),
-                         fastest / f.channels, fastest / baselineFastest, fastest * sampleRate * 1.0e-9 * 100.0);
-        }
-    }
-
-private:
-    struct Figures
-    {
-        std::vector<double> perFrame;
-        double channels;
-
-        double fastest() const { return *std::min_element (perFrame.begin(), perFrame.end()); }
-
-        double median() const
-        {
-            auto sorted = perFrame;
-            std::sort (sorted.begin(), sorted.end());
-            const auto n = sorted.size();
-            return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
-        }
-    };
-
-    std::map<std::string, Figures> figures;
-    std::vector<std::string> order;
-};
 } // namespace
 
 // Args of Engine: channels, automated.
@@ -290,24 +208,5 @@ BENCHMARK (EarlyReflections)->ArgNames ({ "channels", "automated" })->Args ({ 11
 
 int main (int argc, char** argv)
 {
-    // Five repetitions unless asked otherwise: this machine's timings are noisy.
-    std::vector<char*> arguments (argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-
-    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
-        arguments.insert (arguments.begin() + 1, repetitions.data());
-
-    argc = (int) arguments.size();
-    argv = arguments.data();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    printMemory();
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks (argc, argv, printMemory);
 }

@@ -1,119 +1,31 @@
 // The engine runs on the audio thread: after prepare, process must not allocate. This binary
-// replaces the global allocator (operator new and malloc) and counts the allocations made on the
-// thread while counting is switched on.
+// replaces the global allocator (operator new and malloc) to count the allocations of a thread.
 #include "EngineTestSupport.h"
 
 #include "dsp/SurroundReverb.h"
 #include "foundation/ChannelLayouts.h"
+#include "tests/support/CountAllocations.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <new>
 
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-}
-
-namespace
-{
-thread_local bool countingOnThisThread = false;
-std::atomic<int> allocationsCounted { 0 };
-
-void count() noexcept
-{
-    if (countingOnThisThread)
-        ++allocationsCounted;
-}
-
-void* allocate (std::size_t size)
-{
-    count();
-
-    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-struct Counting
-{
-    Counting() { countingOnThisThread = true; }
-    ~Counting() { countingOnThisThread = false; }
-};
-} // namespace
-
-extern "C"
-{
-void* malloc (size_t size) noexcept
-{
-    count();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t n, size_t size) noexcept
-{
-    count();
-    return __libc_calloc (n, size);
-}
-
-void* realloc (void* p, size_t size) noexcept
-{
-    count();
-    return __libc_realloc (p, size);
-}
-
-void* memalign (size_t alignment, size_t size) noexcept
-{
-    count();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size) noexcept
-{
-    count();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** p, size_t alignment, size_t size) noexcept
-{
-    count();
-    *p = __libc_memalign (alignment, size);
-    return *p != nullptr ? 0 : ENOMEM;
-}
-
-void free (void* p) noexcept { __libc_free (p); }
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { count(); return __libc_malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { count(); return __libc_malloc (size == 0 ? 1 : size); }
-void operator delete (void* p) noexcept { __libc_free (p); }
-void operator delete[] (void* p) noexcept { __libc_free (p); }
-void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
 
 using namespace engine_test;
 
 TEST (SurroundReverbAllocation, CounterSeesAllocations)
 {
-    {
-        Counting counting;
-        auto* p = new int (3);
-        delete p;
-        void* q = std::malloc (16);
-        std::free (q);
-    }
+    const auto counted = test_support::countAllocations ([]
+                                                         {
+                                                             auto* p = new int (3);
+                                                             test_support::allocationSink = p;
+                                                             delete p;
+                                                             void* q = std::malloc (16);
+                                                             test_support::allocationSink = q;
+                                                             std::free (q);
+                                                         });
 
-    EXPECT_EQ (allocationsCounted.exchange (0), 2);
+    EXPECT_EQ (counted, 2);
 }
 
 TEST (SurroundReverbAllocation, ProcessAllocatesNothingAfterPrepare)
@@ -160,6 +72,8 @@ TEST (SurroundReverbAllocation, ProcessAllocatesNothingAfterPrepare)
             b.set (ParameterIDs::mix, 0.5f + 0.1f * (float) (i % 5));
         };
 
+        std::int64_t counted = 0;
+
         for (int i = 0; i < 30; ++i)
         {
             if (i > 0)
@@ -170,10 +84,9 @@ TEST (SurroundReverbAllocation, ProcessAllocatesNothingAfterPrepare)
             if (i == 25)
                 audio.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
 
-            Counting counting;
-            engine.process (block.getSubBlock (0, (size_t) length));
+            counted += test_support::countAllocations ([&] { engine.process (block.getSubBlock (0, (size_t) length)); });
         }
 
-        EXPECT_EQ (allocationsCounted.exchange (0), 0) << layout.getSpeakerArrangementAsString();
+        EXPECT_EQ (counted, 0) << layout.getSpeakerArrangementAsString();
     }
 }

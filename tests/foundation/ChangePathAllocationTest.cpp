@@ -1,36 +1,13 @@
 // The change path runs on the audio thread during host automation: it must not allocate.
-// This binary counts the allocations made on a thread while counting is switched on there.
+// This binary replaces the global allocator to count the allocations of a thread.
 #include "PpfTestSupport.h"
+#include "tests/support/CountAllocations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 #include <thread>
 
-namespace
-{
-thread_local bool countingOnThisThread = false;
-std::atomic<int> allocationsCounted { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingOnThisThread)
-        ++allocationsCounted;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using namespace ppftest;
 
@@ -69,23 +46,23 @@ TEST (ChangePath, HostAutomationAllocatesNothing)
         if (id == "density") hosts[2] = p;
     }
 
+    std::int64_t counted = -1;
     std::thread audio ([&]
                        {
                            // The first change may grow the message queue; then count.
                            for (auto* h : hosts)
                                h->setValueNotifyingHost (0.9f);
 
-                           countingOnThisThread = true;
-
-                           for (int i = 0; i < 40; ++i)
-                               for (auto* h : hosts)
-                                   h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
-
-                           countingOnThisThread = false;
+                           counted = test_support::countAllocations ([&]
+                                                                     {
+                                                                         for (int i = 0; i < 40; ++i)
+                                                                             for (auto* h : hosts)
+                                                                                 h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
+                                                                     });
                        });
     audio.join();
 
-    EXPECT_EQ (allocationsCounted.load(), 0);
+    EXPECT_EQ (counted, 0);
     EXPECT_EQ (engineMix.calls.load(), 41);
     EXPECT_GT (engineDecay.calls.load(), 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ppf/Bundle.h"
+#include "tests/support/MinimalProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -52,30 +53,12 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3
 }
 
 // A processor to own host parameters: gestures of host parameters need one.
-class TestProcessor : public juce::AudioProcessor,
+class TestProcessor : public test_support::MinimalProcessor,
                       private juce::AudioProcessorListener
 {
 public:
-    TestProcessor() : juce::AudioProcessor (BusesProperties()) { addListener (this); }
+    TestProcessor() { addListener (this); }
     ~TestProcessor() override { removeListener (this); }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     ppf::HostParameterSink sink()
     {

@@ -1,32 +1,13 @@
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
+#include "tests/support/MinimalProcessor.h"
 #include "processor/ParameterDefinitions.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// The smallest processor that can own host parameters.
-struct HostProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using HostProcessor = test_support::MinimalProcessor;
 
 // The texts as the host and the editor get them: through the parameters of the processor's list.
 class ValueTexts : public ::testing::Test

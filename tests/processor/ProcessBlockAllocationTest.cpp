@@ -1,97 +1,13 @@
-// The audio callback must not allocate once it has prepared. This binary counts every heap
-// allocation (operator new and the C allocator) made on a thread while counting is on there.
+// The audio callback must not allocate once it has prepared. This binary replaces the global
+// allocator (operator new and the C allocator) to count the allocations of a thread.
 #include "ProcessorTestSupport.h"
 
 #include "foundation/Constants.h"
+#include "tests/support/CountAllocations.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <malloc.h>
-#include <new>
 #include <thread>
 
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-    void __libc_free (void*);
-}
-
-namespace
-{
-thread_local bool countingOnThisThread = false;
-std::atomic<long> allocationsCounted { 0 };
-
-inline void noteAllocation() noexcept
-{
-    if (countingOnThisThread)
-        allocationsCounted.fetch_add (1, std::memory_order_relaxed);
-}
-
-void* allocate (std::size_t size)
-{
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-} // namespace
-
-extern "C"
-{
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* p, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (p, size);
-    }
-
-    void* memalign (size_t alignment, size_t size)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
-    }
-
-    void* aligned_alloc (size_t alignment, size_t size)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
-    }
-
-    int posix_memalign (void** result, size_t alignment, size_t size)
-    {
-        noteAllocation();
-        *result = __libc_memalign (alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-
-    void free (void* p)
-    {
-        __libc_free (p);
-    }
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -104,24 +20,16 @@ struct SilentListener : AudioBridge<float>::Listener
     void bridgeConfigurationChanged (const AudioBridge<float>&, double, int, int, const std::vector<AudioBridgeChannelInfo>&) override {}
 };
 
-// Counts what the calls made inside fn allocate on this thread.
-template <typename Function>
-long countAllocations (Function&& fn)
-{
-    const auto before = allocationsCounted.load();
-    countingOnThisThread = true;
-    fn();
-    countingOnThisThread = false;
-    return allocationsCounted.load() - before;
-}
+using test_support::countAllocations;
 } // namespace
 
 TEST (ProcessBlockAllocation, TheCounterSeesAllocations)
 {
-    EXPECT_GT (countAllocations ([] { std::unique_ptr<int> p (new int (3)); }), 0);
-    EXPECT_GT (countAllocations ([] { std::free (std::malloc (16)); }), 0);
-    EXPECT_GT (countAllocations ([] { juce::HeapBlock<float> block (100); }), 0);
-    EXPECT_GT (countAllocations ([] { juce::AudioBuffer<float> buffer (2, 64); }), 0);
+    auto& sink = test_support::allocationSink;
+    EXPECT_GT (countAllocations ([&] { std::unique_ptr<int> p (new int (3)); sink = p.get(); }), 0);
+    EXPECT_GT (countAllocations ([&] { auto* m = std::malloc (16); sink = m; std::free (m); }), 0);
+    EXPECT_GT (countAllocations ([&] { juce::HeapBlock<float> block (100); sink = block.get(); }), 0);
+    EXPECT_GT (countAllocations ([&] { juce::AudioBuffer<float> buffer (2, 64); sink = buffer.getWritePointer (0); }), 0);
 }
 
 TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)

@@ -7,16 +7,13 @@
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
+#include "tools/host/ToolMain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
-#endif
 
 namespace quenta::host
 {
@@ -412,19 +409,6 @@ void runRender (const juce::StringArray& args, CheckLog& log)
                        : error);
 }
 
-//==============================================================================
-#if JUCE_LINUX || JUCE_BSD
-// Without these, the first X error that a plug-in's window code causes ends the process.
-int handleXError (Display*, XErrorEvent* event)
-{
-    static int count = 0;
-    if (++count <= 3)
-        std::fprintf (stderr, "X error %d (request %d) ignored%s\n", (int) event->error_code, (int) event->request_code,
-                      count == 3 ? "; further X errors are ignored silently" : "");
-    return 0;
-}
-#endif
-
 int run (const juce::StringArray& args)
 {
     const auto command = args[0];
@@ -457,14 +441,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-   #if JUCE_LINUX || JUCE_BSD
-    XSetErrorHandler (quenta::host::handleXError);
-   #endif
-
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return quenta::host::run (args);
+    return quenta::host::runTool (argc, argv, quenta::host::run);
 }

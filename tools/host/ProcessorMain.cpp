@@ -6,29 +6,14 @@
 #include "tools/host/CheckLog.h"
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/ProcessorInstance.h"
+#include "tools/host/ToolMain.h"
 
 #include <cstdio>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
-#endif
 
 namespace quenta::host
 {
 namespace
 {
-#if JUCE_LINUX || JUCE_BSD
-// Without this, the first X error that an editor's window code causes ends the process.
-int handleXError (Display*, XErrorEvent* event)
-{
-    static int count = 0;
-    if (++count <= 3)
-        std::fprintf (stderr, "X error %d (request %d) ignored%s\n", (int) event->error_code, (int) event->request_code,
-                      count == 3 ? "; further X errors are ignored silently" : "");
-    return 0;
-}
-#endif
-
 const char* const usage = R"(quenta-processor-check: the checks of quenta-host validate on the processor itself.
 
 Usage:
@@ -82,14 +67,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-   #if JUCE_LINUX || JUCE_BSD
-    XSetErrorHandler (quenta::host::handleXError);
-   #endif
-
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return quenta::host::run (args);
+    return quenta::host::runTool (argc, argv, quenta::host::run);
 }
