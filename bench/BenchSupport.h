@@ -4,7 +4,7 @@
 // a reporter that sets every case against juce::dsp::Reverb on stereo measured in the same run.
 
 #include "foundation/ppf/Bundle.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -14,7 +14,7 @@
 #include "dsp/SurroundReverb.h"
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/Constants.h"
 #include "foundation/ppf/FrameworkMessages.h"
 #include "foundation/ppf/WarningsAndErrors.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 #include "processor/ScopedFlushToZero.h"
 
 #include <cmath>
@@ -226,11 +226,6 @@ juce::AudioProcessorParameter* TzSurroundReverbAudioProcessor::getBypassParamete
                 return parameter;
 
     return nullptr;
-}
-
-juce::AudioProcessorEditor* TzSurroundReverbAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
 }
 
 bool TzSurroundReverbAudioProcessor::hasEditor() const { return true; }

@@ -53,6 +53,7 @@ public:
     bool isMidiEffect() const override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
+    // Defined by the top layer (plugin/), which alone sees the editor.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
 #include "presets/XmlFactoryPresetDatabase.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 #include "resources/FactoryPresetBank.h"
 
 #include <gtest/gtest.h>

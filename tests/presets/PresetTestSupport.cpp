@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include <cstdlib>
 

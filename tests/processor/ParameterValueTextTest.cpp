@@ -1,7 +1,7 @@
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
 #include "tests/support/MinimalProcessor.h"
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include <gtest/gtest.h>
 

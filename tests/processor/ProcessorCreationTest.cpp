@@ -2,6 +2,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "foundation/Constants.h"
+#include "tests/support/ExpectedParameters.h"
 
 namespace
 {
@@ -62,12 +63,13 @@ TEST (ProcessorCreation, ANewInstanceHoldsTheFirstPresetAndTheHostsParameters)
     EXPECT_FALSE (current.modified);
 
     // The 25 host parameters in definition order, "analyzerMode" not among them.
-    const juce::StringArray expected { "size", "decay", "lowFreqDecay", "lowFreqDecayCrossoverFreq", "diffusion", "density",
-                                       "earlyLateMix", "movementAmt", "movementSpeedInHz", "lowDampFreqInHz", "highDampFreqInHz",
-                                       "bellDampFreqInHz", "bellDampGainInDecibels", "bellDampQ", "lowEQGainInDecibels",
-                                       "lowEQFreqInHz", "highEQGainInDecibels", "highEQFreqInHz", "lowCutFreqInHz",
-                                       "spatialBalanceFrontBack", "spatialBalanceLeftRight", "spatialBalanceUpDown",
-                                       "wetLevel", "mix", "bypass" };
+    juce::StringArray expected;
+
+    for (const auto& parameter : quenta::expected::getParameters())
+        if (parameter.seenByHost)
+            expected.add (parameter.id);
+
+    ASSERT_EQ (expected.size(), 25);
     juce::StringArray ids;
 
     for (auto* parameter : processor->getParameters())

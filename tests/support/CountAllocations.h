@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ namespace test_support
 inline void* volatile allocationSink = nullptr;
 
 // The heap allocations (malloc and operator new alike) the calling thread makes inside fn. The
-// binary must link tools/host/AudioThreadCounter.cpp, which replaces the process's allocator.
+// binary must link tests/support/AudioThreadCounter.cpp, which replaces the process's allocator.
 template <typename Function>
 std::int64_t countAllocations (Function&& fn)
 {

@@ -1,7 +1,7 @@
 #include "tools/host/Battery.h"
 
 #include "foundation/ChannelLayouts.h"
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
 #include "tools/host/Vst2Host.h"
@@ -77,9 +77,10 @@ void checkVst2Identity (const Vst2Module& module, CheckLog& log)
     log.expectEqual ("effect name", data.effectName, Expected::productName);
     log.expectEqual ("vendor", data.vendor, Expected::vendor);
     log.expectEqual ("product", data.product, Expected::productName);
-    log.check ("vendor version 0x1031C", data.vendorVersion == Expected::versionCode,
+    const auto versionCode = "0x" + juce::String::toHexString (Expected::versionCode).toUpperCase();
+    log.check ("vendor version " + versionCode, data.vendorVersion == Expected::versionCode,
                "0x" + juce::String::toHexString (data.vendorVersion).toUpperCase());
-    log.check ("effect version 0x1031C", data.version == Expected::versionCode,
+    log.check ("effect version " + versionCode, data.version == Expected::versionCode,
                "0x" + juce::String::toHexString (data.version).toUpperCase());
     log.expectEqual ("unique ID", Vst2EffectData::fourCharCode (data.uniqueId), Expected::pluginCode);
     log.expectEqual ("category (surround effect)", data.category, Expected::vst2SurroundCategory);

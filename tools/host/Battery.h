@@ -10,8 +10,9 @@ namespace Expected
 {
 inline constexpr const char* productName = "Quenta";
 inline constexpr const char* vendor = "HALVENMARK";
-inline constexpr const char* version = "1.3.28";
-inline constexpr int versionCode = 0x1031C;
+// From the VERSION file, through the build.
+inline constexpr const char* version = QUENTA_VERSION_STRING;
+inline constexpr int versionCode = QUENTA_VERSION_CODE;
 inline constexpr const char* manufacturerCode = "OVRN";
 inline constexpr const char* pluginCode = "QVR7";
 inline constexpr const char* subCategories = "Fx|Reverb";

@@ -1,6 +1,6 @@
 #include "tools/host/BatteryRun.h"
 
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ExpectedParameters.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -9,32 +11,9 @@ namespace quenta::host
 // What a host must see of the plug-in's parameters and programs.
 namespace Expected
 {
-enum class Mapping
-{
-    linear,
-    logarithmic
-};
-
-// One host parameter: its name, its range in its own unit with the mapping onto 0..1, its default,
-// and the texts a host shows at the ends of the range, at the default and halfway (normalised 0.5).
-// Bool parameters have the range 0..1 and two steps. `typed` is a text a user may type, and
-// `typedValue` the value (in the parameter's unit) it must give.
-struct Parameter
-{
-    const char* id;
-    const char* name;
-    bool isBool;
-    float start, end, defaultValue;
-    Mapping mapping;
-    const char* textAtStart;
-    const char* textAtDefault;
-    const char* textAtEnd;
-    const char* textHalfway;
-    const char* typed;
-    float typedValue;
-
-    float toNormalised (float value) const;
-};
+// The plug-in's parameters (tests/support/ExpectedParameters.h, which the tests share).
+using Mapping = expected::Mapping;
+using Parameter = expected::Parameter;
 
 // The 25 host parameters in the order the host lists them ("analyzerMode" is not one of them).
 const std::vector<Parameter>& getHostParameters();

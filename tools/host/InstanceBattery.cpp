@@ -1,6 +1,6 @@
 #include "tools/host/InstanceBattery.h"
 
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 #include "tools/host/BatteryRun.h"
 #include "tools/host/ExpectedPlugin.h"
 #include "tools/host/Layouts.h"

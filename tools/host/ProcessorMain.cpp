@@ -2,7 +2,7 @@
 // processor itself, created in this process without a format wrapper: what the modules owe their
 // hosts, without what JUCE's wrappers add (their allocations above all: here none is allowed).
 
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 #include "tools/host/CheckLog.h"
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/ProcessorInstance.h"

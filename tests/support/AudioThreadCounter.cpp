@@ -1,4 +1,4 @@
-#include "tools/host/AudioThreadCounter.h"
+#include "tests/support/AudioThreadCounter.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "processor/ParameterDefinitions.h"
+#include "foundation/ParameterDefinitions.h"
 
 #include "foundation/Constants.h"
 #include "foundation/ValueTextFormatting.h"

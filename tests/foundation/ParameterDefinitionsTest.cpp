@@ -1,7 +1,8 @@
 #include "foundation/Constants.h"
+#include "foundation/ParameterDefinitions.h"
 #include "foundation/ppf/Bundle.h"
+#include "tests/support/ExpectedParameters.h"
 #include "tests/support/MinimalProcessor.h"
-#include "processor/ParameterDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,43 +10,8 @@ namespace
 {
 using HostProcessor = test_support::MinimalProcessor;
 
-struct Row
-{
-    const char* id;
-    const char* name;
-    float start, end, defaultValue; // Bool: 0 / 1; Choice: the default index
-    bool locked;
-};
-
-// In list order.
-const Row table[] = {
-    { "size", "Size", 0.0f, 1.0f, 0.7f, false },
-    { "decay", "Decay", 0.1f, 30.0f, 4.0f, false },
-    { "lowFreqDecay", "LF Decay", 0.25f, 4.0f, 1.0f, false },
-    { "lowFreqDecayCrossoverFreq", "LF X-Over", 50.0f, 500.0f, 100.0f, false },
-    { "diffusion", "Diffusion", 0.0f, 1.0f, 0.5f, false },
-    { "density", "Density", 0.0f, 1.0f, 1.0f, false },
-    { "earlyLateMix", "Early / Late Reflections", 0.0f, 1.0f, 0.5f, false },
-    { "movementAmt", "Movement", 0.0f, 1.0f, 0.25f, false },
-    { "movementSpeedInHz", "Movement Speed", 0.1f, 5.0f, 1.0f, false },
-    { "lowDampFreqInHz", "Low Damp Freq", 20.0f, 5000.0f, 30.0f, false },
-    { "highDampFreqInHz", "High Damp Freq", 100.0f, 22000.0f, 3000.0f, false },
-    { "bellDampFreqInHz", "Bell Damp Freq", 100.0f, 22000.0f, 1000.0f, false },
-    { "bellDampGainInDecibels", "Bell Damp Gain", -6.0f, 0.0f, 0.0f, false },
-    { "bellDampQ", "Bell Damp Q", 0.1f, 10.0f, 0.7f, false },
-    { "lowEQGainInDecibels", "Low EQ Gain", -12.0f, 12.0f, -4.0f, false },
-    { "lowEQFreqInHz", "Low EQ Freq", 20.0f, 5000.0f, 100.0f, false },
-    { "highEQGainInDecibels", "High EQ Gain", -12.0f, 12.0f, -4.0f, false },
-    { "highEQFreqInHz", "High EQ Freq", 100.0f, 22000.0f, 1000.0f, false },
-    { "lowCutFreqInHz", "Low Cut Freq", 10.0f, 400.0f, 20.0f, false },
-    { "spatialBalanceFrontBack", "Spatial Balance: front / rear", -1.0f, 1.0f, 0.0f, false },
-    { "spatialBalanceLeftRight", "Spatial Balance: left / right", -1.0f, 1.0f, 0.0f, false },
-    { "spatialBalanceUpDown", "Spatial Balance: up / down", -1.0f, 1.0f, 0.0f, false },
-    { "wetLevel", "Wet Level", -24.0f, 24.0f, 0.0f, false },
-    { "mix", "Mix", 0.0f, 1.0f, 1.0f, true },
-    { "analyzerMode", "Analyzer Mode", 0.0f, 2.0f, 0.0f, true },
-    { "bypass", "Bypass", 0.0f, 1.0f, 0.0f, true },
-};
+// In list order: the table the host tool checks the built modules against.
+const auto& table = quenta::expected::getParameters();
 
 const ppf::ParameterFloatDef& floatDefinition (const ppf::Bundle& bundle, const juce::String& id)
 {
@@ -59,22 +25,23 @@ TEST (ParameterDefinitions, TheListMatchesTheTable)
     {
         const auto list = createParameterDefinitions (forRenderer);
         ASSERT_EQ (list.size(), forRenderer ? 24 : 26);
+        ASSERT_EQ (table.size(), 26u);
 
         for (int i = 0; i < list.size(); ++i)
         {
-            const auto& row = table[i];
+            const auto& row = table[(size_t) i];
             const auto& def = *list[i].definition;
             SCOPED_TRACE (row.id);
 
             EXPECT_EQ (def.paramID, row.id);
             EXPECT_EQ (def.name, row.name);
             EXPECT_TRUE (def.finalized);
-            EXPECT_EQ (def.lockedByDefault, row.locked);
+            EXPECT_EQ (def.lockedByDefault, row.lockedByDefault);
             EXPECT_EQ (def.persistence.get(), 0);
             EXPECT_EQ (def.description.size(), 1);
             EXPECT_TRUE (def.description[0].isNotEmpty());
 
-            const auto automatable = ! forRenderer && juce::String (row.id) != "analyzerMode";
+            const auto automatable = ! forRenderer && row.seenByHost;
             EXPECT_EQ (def.mode.get(), automatable ? ppf::ParameterMode::automatable : ppf::ParameterMode::nonAutomatable);
 
             if (auto* f = dynamic_cast<const ppf::ParameterFloatDef*> (&def))
@@ -112,7 +79,7 @@ TEST (ParameterDefinitions, TheHostSeesTwentyFiveInOrderAndLocksHoldAtStart)
 
     for (const auto& row : table)
     {
-        if (juce::String (row.id) == "analyzerMode")
+        if (! row.seenByHost)
             continue;
 
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (hostParameters[index++]);
@@ -121,7 +88,7 @@ TEST (ParameterDefinitions, TheHostSeesTwentyFiveInOrderAndLocksHoldAtStart)
     }
 
     for (const auto& row : table)
-        EXPECT_EQ (bundle.getParameter (row.id)->isLocked(), row.locked) << row.id;
+        EXPECT_EQ (bundle.getParameter (row.id)->isLocked(), row.lockedByDefault) << row.id;
 }
 
 TEST (ParameterDefinitions, LogarithmicRangesPutTheGeometricMeanInTheMiddle)

@@ -1,0 +1,8 @@
+#include "processor/PluginProcessor.h"
+
+// The plug-in's top layer defines the processor's editor; the processor's tests, below it, bring
+// this stand-in, JUCE's generic editor, in its place.
+juce::AudioProcessorEditor* TzSurroundReverbAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
