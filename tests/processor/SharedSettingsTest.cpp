@@ -1,7 +1,7 @@
 #include "processor/SharedMemorySegment.h"
 #include "processor/SharedSettingsVersioningController.h"
 #include "processor/TzSurroundReverbSharedSettings.h"
-#include "tools/settings-peer/SettingsRoundTrip.h"
+#include "tests/support/SettingsRoundTrip.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 //   quenta_settings_peer peer <settings file>   one side, driven by the other process
 //   quenta_settings_peer drive [settings file]  the whole round trip against a copy of this program;
 //                                               ends with a "<n> passed, <m> failed" line
-#include "tools/settings-peer/SettingsRoundTrip.h"
+#include "tests/support/SettingsRoundTrip.h"
 
 #include <iostream>
 

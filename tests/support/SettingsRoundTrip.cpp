@@ -1,4 +1,4 @@
-#include "tools/settings-peer/SettingsRoundTrip.h"
+#include "tests/support/SettingsRoundTrip.h"
 
 #include "processor/SharedSettingsVersioningController.h"
 #include "processor/TzSurroundReverbSharedSettings.h"
