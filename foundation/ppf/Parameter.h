@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ppf/MessageThreadDelivery.h"
 #include "foundation/ppf/ParameterDef.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -213,9 +214,14 @@ namespace detail
 //==============================================================================
 // What every kind shares: the two listener lists, the event queue delivered on the message
 // thread and the gesture counter. ValueType is the kind's value (float, bool, int).
+//
+// Events queued on the message thread are delivered through the AsyncUpdater; events queued on
+// any other thread (host automation on the audio thread) only mark the parameter, and the
+// process's delivery timer hands them over within one period: no message is posted there.
 template <typename ValueType, typename ListenerType>
 class NotifyingParameter : public Parameter,
-                           private juce::AsyncUpdater
+                           private juce::AsyncUpdater,
+                           private MessageThreadDelivery::Client
 {
 public:
     // 100 slots, one always empty: at most 99 events wait for the message thread.
@@ -224,6 +230,7 @@ public:
 
     ~NotifyingParameter() override
     {
+        deliveryTimer->remove (*this);
         cancelPendingUpdate();
     }
 
@@ -294,8 +301,10 @@ public:
 
 protected:
     NotifyingParameter (const juce::String& displayName, const juce::String& parameterID)
-        : Parameter (displayName, parameterID)
+        : Parameter (displayName, parameterID),
+          deliveryTimer (MessageThreadDelivery::getInstance())
     {
+        deliveryTimer->add (*this);
     }
 
     // The value passed to listeners for an initial callback.
@@ -329,7 +338,11 @@ private:
         if (asyncListeners.size() > 0)
         {
             eventQueue.push ({ delivery, value });
-            triggerAsyncUpdate();
+
+            if (MessageThreadDelivery::isMessageThread())
+                triggerAsyncUpdate();
+            else
+                markPending();
         }
 
         if (delivery == &NotifyingParameter::deliverValueChanged)
@@ -357,19 +370,30 @@ private:
 
     void handleAsyncUpdate() override
     {
-        // Deliver at most one queue's worth per message, so writers that keep the queue filled
-        // cannot hold the message thread here.
+        if (deliverQueuedEvents())
+            triggerAsyncUpdate();
+    }
+
+    bool deliverPending() override
+    {
+        return deliverQueuedEvents();
+    }
+
+    // Delivers at most one queue's worth, so writers that keep the queue filled cannot hold the
+    // message thread here. True when events are left.
+    bool deliverQueuedEvents()
+    {
         NotificationEvent event;
 
         for (int i = 0; i < maxPendingEvents; ++i)
         {
             if (! eventQueue.pop (event))
-                return;
+                return false;
 
             (this->*event.deliver) (event.value);
         }
 
-        triggerAsyncUpdate();
+        return true;
     }
 
     void addTo (detail::ParameterListenerList<ListenerType>& list, ListenerType* listener, bool skipInitialCallbacks)
@@ -395,6 +419,7 @@ private:
     detail::ParameterListenerList<ListenerType> asyncListeners;
     juce::SpinLock gestureLock;
     std::atomic<int> gestureCount { 0 };
+    const std::shared_ptr<MessageThreadDelivery> deliveryTimer;
 };
 
 } // namespace ppf

@@ -239,15 +239,15 @@ const juce::NormalisableRange<float>& ParameterBoolAutomatable::getNormalisableR
 
 void ParameterBoolAutomatable::setValue (bool newValue)
 {
-    if (newValue == lastValue.load (std::memory_order_relaxed))
-        return;
-
     juce::AudioProcessorParameter& host = *hostParameter;
+    const auto normalised = newValue ? 1.0f : 0.0f;
 
-    if ((host.getValue() >= 0.5f) == newValue)
+    // A host may leave any value between 0 and 1 (0.65 reads as true): the host parameter is set
+    // whenever it does not hold exactly 0 or 1 for this value, so that after a restore the host
+    // reads what was restored. Listeners still hear only changes of the bool.
+    if (newValue == lastValue.load (std::memory_order_relaxed) && host.getValue() == normalised)
         return;
 
-    const auto normalised = newValue ? 1.0f : 0.0f;
     host.setValue (normalised);
     host.sendValueChangedMessageToListeners (normalised);
 }

@@ -282,7 +282,7 @@ void ParameterFloatAutomatable::setValue (float newValue)
     const auto& range = hostParameter->getNormalisableRange();
     const auto snapped = range.snapToLegalValue (newValue);
 
-    if (std::isnan (snapped) || value.exchange (snapped, std::memory_order_relaxed) == snapped)
+    if (std::isnan (snapped))
         return;
 
     // The value is kept exactly as given: a trip through the normalised range can move it by a
@@ -290,6 +290,20 @@ void ParameterFloatAutomatable::setValue (float newValue)
     // The host parameter's own echo of this change is recognised and not converted back.
     const auto normalised = range.convertTo0to1 (snapped);
     juce::AudioProcessorParameter& host = *hostParameter;
+
+    if (value.exchange (snapped, std::memory_order_relaxed) == snapped)
+    {
+        // The kept value is already this one, but the host parameter may hold another (a host
+        // edit whose echo has not arrived yet): after a restore the host must read this value.
+        if (hostParameter->get() != hostParameter->convertFrom0to1 (normalised))
+        {
+            host.setValue (normalised);
+            host.sendValueChangedMessageToListeners (normalised);
+        }
+
+        return;
+    }
+
     host.setValue (normalised);
     notifyValueChanged (snapped);
     host.sendValueChangedMessageToListeners (normalised);

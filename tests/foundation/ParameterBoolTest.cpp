@@ -60,10 +60,17 @@ TEST (ParameterBool, AutomatableFollowsTheHostValue)
     host.setValueNotifyingHost (0.5f);
     EXPECT_EQ (sync.values(), std::vector<double> ({ 1.0, 0.0, 1.0 }));
 
-    // Already true: no host call.
+    // Already true, but the host holds 0.5: the host parameter is set to exactly 1 (a restore
+    // must leave the host reading what was restored); listeners hear nothing.
     const int hostChanges = f.processor.hostValueChanges.load();
     f.parameter->setValue (true);
-    EXPECT_EQ (f.processor.hostValueChanges.load(), hostChanges);
+    EXPECT_EQ (host.getValue(), 1.0f);
+    EXPECT_EQ (f.processor.hostValueChanges.load(), hostChanges + 1);
+    EXPECT_EQ (sync.values(), std::vector<double> ({ 1.0, 0.0, 1.0 }));
+
+    // Already true and the host holds 1: no host call.
+    f.parameter->setValue (true);
+    EXPECT_EQ (f.processor.hostValueChanges.load(), hostChanges + 1);
 
     f.parameter->setValue (false);
     EXPECT_EQ (host.getValue(), 0.0f);

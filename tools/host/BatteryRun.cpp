@@ -134,6 +134,13 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
                     result.mostLocks = counts.locks;
                     result.callWithMostLocks = callIndex;
                 }
+                if (counts.posts > result.mostPosts)
+                {
+                    result.mostPosts = counts.posts;
+                    result.callWithMostPosts = callIndex;
+                }
+                result.totalAllocations += counts.allocations;
+                result.totalPosts += counts.posts;
             }
             ++callIndex;
         }

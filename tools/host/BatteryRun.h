@@ -137,6 +137,9 @@ struct RunResult
     // The most allocations, and the most locks, in one process call.
     juce::int64 mostAllocations = 0, mostLocks = 0;
     int callWithMostAllocations = -1, callWithMostLocks = -1;
+    // Message posts (and other writes) in one call, and the sums over the counted calls.
+    juce::int64 mostPosts = 0, totalAllocations = 0, totalPosts = 0;
+    int callWithMostPosts = -1;
     int numCalls = 0;
 };
 
