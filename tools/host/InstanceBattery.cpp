@@ -4,6 +4,7 @@
 #include "tools/host/BatteryRun.h"
 #include "tools/host/ExpectedPlugin.h"
 #include "tools/host/Layouts.h"
+#include "tools/host/RestoreOverHostEdits.h"
 #include "tools/host/StateChunks.h"
 
 #include <juce_events/juce_events.h>
@@ -449,6 +450,7 @@ private:
     {
         juce::int64 allocations = 0, locks = 0;
         bool measured = false;
+        juce::int64 posts = 0;
     };
 
     // The null plug-in run through the same plan as the plug-in; nothing allowed without it.
@@ -473,7 +475,7 @@ private:
         settings.stop = nullptr;
         const auto run = runOnAudioThread (*baseline, plan, settings, layout);
         baseline->release();
-        return { run.mostAllocations, run.mostLocks, true };
+        return { run.mostAllocations, run.mostLocks, true, run.mostPosts };
     }
 
     void checkProcessingMatrix()
@@ -729,12 +731,16 @@ private:
     // 4. Automation from a second thread while audio runs.
     void checkAutomation()
     {
-        // Over VST3 the wrapper hands the changes to the plug-in on the audio thread, where the
-        // parameters' listeners run (their locks are the ones the design names): there the
-        // counts are only shown. Otherwise the changes stay on the automating thread.
+        // Over VST3 the changes reach the plug-in on the audio thread, as parameter changes of
+        // the process call (the audio thread also sets every parameter before each call, so that
+        // every block carries changes), and the parameters' listeners run there: their
+        // listener-list locks are allowed, so only allocations and message posts are judged.
+        // Over VST2 the changes stay on the automating thread and locks are judged too.
         const bool countAllocations = AudioThreadCounter::isAvailable();
-        const bool judgeCounts = countAllocations && options.format != PluginFormat::vst3;
-        juce::int64 mostAllocations = 0, mostLocks = 0;
+        const bool judgeCounts = countAllocations;
+        const bool judgeLocks = judgeCounts && options.format != PluginFormat::vst3;
+        const bool changesInProcessCalls = options.format == PluginFormat::vst3;
+        juce::int64 mostAllocations = 0, mostLocks = 0, mostPosts = 0;
         juce::String mostWhere;
 
         for (size_t k = 0; k < layouts.size(); ++k)
@@ -782,10 +788,17 @@ private:
                 settings.countAllocationsAndLocks = countAllocations;
                 settings.seed = (juce::int64) k;
                 settings.loopUntilStopped = true;
+                juce::Random audioThreadRandom ((juce::int64) k + 7);
                 settings.beforeCall = [&]
                 {
                     while (passes.load() == 0 && ! indices.empty())
                         std::this_thread::yield();
+                    if (changesInProcessCalls)
+                    {
+                        for (auto i : indices)
+                            instance->setParameterValue (i, audioThreadRandom.nextFloat());
+                        changes.fetch_add ((int) indices.size());
+                    }
                     calls.fetch_add (1);
                 };
 
@@ -813,6 +826,7 @@ private:
                     mostWhere = layout.name + ", " + config.describe();
                 }
                 mostLocks = juce::jmax (mostLocks, run.mostLocks);
+                mostPosts = juce::jmax (mostPosts, run.mostPosts);
 
                 juce::String problem;
                 if (! run.finite || ! run.denormalFree)
@@ -822,22 +836,29 @@ private:
                 else if (judgeCounts)
                 {
                     const auto allowed = measureAllowance (layout, config, plan, settings);
-                    if (run.mostAllocations > allowed.allocations || run.mostLocks > allowed.locks)
-                        problem = juce::String (run.mostAllocations) + " allocations and " + juce::String (run.mostLocks)
-                                  + " locks in one call, allowed " + juce::String (allowed.allocations) + " and " + juce::String (allowed.locks);
+                    if (run.mostAllocations > allowed.allocations || run.mostPosts > allowed.posts
+                        || (judgeLocks && run.mostLocks > allowed.locks))
+                        problem = juce::String (run.mostAllocations) + " allocations, " + juce::String (run.mostPosts) + " posts and "
+                                  + juce::String (run.mostLocks) + " locks in one call (" + juce::String (run.totalAllocations)
+                                  + " allocations and " + juce::String (run.totalPosts) + " posts in " + juce::String (run.numCalls)
+                                  + " calls), allowed " + juce::String (allowed.allocations) + ", " + juce::String (allowed.posts)
+                                  + (judgeLocks ? " and " + juce::String (allowed.locks) : juce::String (" (locks not judged)"));
                 }
 
                 log.check (layout.name + ", " + config.describe() + (subBlocks ? " in 32-sample calls" : "")
-                               + ": every parameter automated from another thread, output finite, without denormals"
-                               + (judgeCounts ? ", no allocation or lock beyond the host's own" : ""),
+                               + ": every parameter automated " + (changesInProcessCalls ? "through every process call's parameter changes and " : "")
+                               + "from another thread, output finite, without denormals"
+                               + (judgeCounts ? (judgeLocks ? ", no allocation, message post or lock beyond the host's own"
+                                                            : ", no allocation or message post beyond the host's own") : ""),
                            problem.isEmpty(),
                            problem.isEmpty() ? juce::String (changes.load()) + " changes over " + juce::String (run.numCalls) + " calls" : problem);
             }
         }
 
-        if (countAllocations && ! judgeCounts)
+        if (countAllocations)
             log.note ("most allocations in one process call while automated: " + juce::String (mostAllocations)
-                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most locks: " + juce::String (mostLocks));
+                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most message posts: "
+                      + juce::String (mostPosts) + "; most locks: " + juce::String (mostLocks));
     }
 
     //==============================================================================
@@ -919,6 +940,13 @@ private:
         checkRestoresWhileProcessing (freshChunk, changedChunk);
         checkRestoreWithEditor (freshChunk, changedChunk);
         checkCorruptedChunks (changedChunk);
+
+        if (auto edited = createWithLayout (stereo, "state, restores after host edits"))
+        {
+            edited->prepare (48000.0, 512);
+            checkRestoreOverHostEdits (*edited, audioThread, log, 3);
+            edited->release();
+        }
     }
 
     static juce::StringArray stateDocumentProblems (const juce::MemoryBlock& pluginPart)
