@@ -405,7 +405,7 @@ void FdnLateReverb<SampleType>::processFeedback (SampleType* const* wetChannels,
         lines.write (u);
 
         for (int c = 0; c < n; ++c)
-            wetChannels[c][start + s] = (SampleType) ((1.0f - m) * (float) wetChannels[c][start + s] + m * o[5 + c]);
+            wetChannels[c][start + s] = (SampleType) ((1.0f - m) * (float) wetChannels[c][start + s] + m * o[firstOutputLine + c]);
     }
 }
 

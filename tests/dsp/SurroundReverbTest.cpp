@@ -597,6 +597,31 @@ TEST (SurroundReverbDecay, T30TracksDecay)
     }
 }
 
+TEST (SurroundReverbDecay, RatesBelow44100StretchTheDecay)
+{
+    // Below 44.1 kHz every length and coefficient keeps its 44.1 kHz value in samples, so the decay
+    // is longer by 44100 / rate (sessions made at those rates rely on it); from 44.1 kHz up the
+    // decay is the same at every rate. Default settings, stereo; the fit varies by about 1 % from
+    // one rate to another, a rate that scaled like the others would be off by 27 % or more.
+    const auto t30At = [] (double rate, double expectedSeconds)
+    {
+        ReverbBundle b;
+        auto audio = silence (2, (int) (rate * (0.1 + 1.3 * expectedSeconds + 0.5)));
+        audio.setSample (0, (int) (0.1 * rate), 1.0f);
+        audio.setSample (1, (int) (0.1 * rate), 1.0f);
+        return t30 (schroederDecay (render (b, CS::stereo(), rate, audio)), rate);
+    };
+
+    const auto reference = t30At (44100.0, 4.0);
+    ASSERT_GT (reference, 1.0);
+
+    for (const auto rate : { 22050.0, 32000.0, 48000.0, 96000.0 })
+    {
+        const auto factor = juce::jmax (1.0, 44100.0 / rate);
+        EXPECT_NEAR (t30At (rate, factor * reference) / reference, factor, 0.05 * factor) << rate;
+    }
+}
+
 //==============================================================================
 TEST (SurroundReverbMends, LongBlocksEqualShorterOnes)
 {

@@ -200,8 +200,7 @@ SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioC
             continue;
         const auto peak = run.peaks[segment][(size_t) ch];
         levels.loudest = juce::jmax (levels.loudest, peak);
-        if (loudspeaker < reverberatedLoudspeakers)
-            levels.quietest = loudspeaker == 0 ? peak : juce::jmin (levels.quietest, peak);
+        levels.quietest = loudspeaker == 0 ? peak : juce::jmin (levels.quietest, peak);
         ++loudspeaker;
     }
     return levels;

@@ -152,12 +152,7 @@ juce::Array<int> lfeChannels (const juce::AudioChannelSet& set);
 RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings& settings,
                    const juce::AudioChannelSet& inputLayout, const juce::AudioChannelSet& outputLayout);
 
-// The late reverb feeds and reads the first ten loudspeaker channels (channels but LFE) only: with
-// stereo into 7.1.4, the eleventh may stay silent.
-inline constexpr int reverberatedLoudspeakers = 10;
-
-// The largest peak of a segment over the output channels but LFE, and the quietest peak of the
-// first reverberatedLoudspeakers of them.
+// The largest and the quietest peak of a segment over the output channels but LFE.
 struct SegmentLevels
 {
     float loudest = 0.0f, quietest = 0.0f;

@@ -569,8 +569,8 @@ private:
             const auto prefix = layout.name + ", 3 rates x 4 block sizes: ";
             log.check (prefix + "output finite, without denormals", unsafe.none(), unsafe.describe());
             log.check (prefix + "silence in gives silence out", notSilent.none(), notSilent.describe());
-            log.check (prefix + "impulse response on every loudspeaker channel (the first ten)", noImpulseResponse.none(), noImpulseResponse.describe());
-            log.check (prefix + "reverb tail after noise on every loudspeaker channel (the first ten)", noTail.none(), noTail.describe());
+            log.check (prefix + "impulse response on every loudspeaker channel", noImpulseResponse.none(), noImpulseResponse.describe());
+            log.check (prefix + "reverb tail after noise on every loudspeaker channel", noTail.none(), noTail.describe());
 
             const auto lfePositions = lfeChannels (layout.output);
             if (! lfePositions.isEmpty())
