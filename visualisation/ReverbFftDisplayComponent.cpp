@@ -87,6 +87,12 @@ void ReverbFftDisplayComponent::ForegroundComponent::lookAndFeelChanged()
     repaint();
 }
 
+juce::String ReverbFftDisplayComponent::ForegroundComponent::frequencyText (float frequency)
+{
+    return frequency >= 10000.0f ? juce::String (juce::roundToInt (frequency / 1000.0f)) + " kHz"
+                                 : juce::String (juce::roundToInt (frequency)) + " Hz";
+}
+
 void ReverbFftDisplayComponent::ForegroundComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
@@ -104,7 +110,7 @@ void ReverbFftDisplayComponent::ForegroundComponent::paint (juce::Graphics& g)
 
     for (const auto f : { 100.0f, 1000.0f, 10000.0f })
     {
-        const auto text = f >= 10000.0f ? juce::String (juce::roundToInt (f / 1000.0f)) + " kHz" : juce::String (juce::roundToInt (f)) + " Hz";
+        const auto text = frequencyText (f);
         const auto textWidth = juce::jmax (0, (int) std::ceil (labelFont.getStringWidthFloat (text)));
         g.drawFittedText (text, gridX (*scaling, f, w) + 3, gridY (*scaling, -60.0f, h), textWidth, 15,
                           juce::Justification::centredLeft, 1, 1.0f);
@@ -124,7 +130,7 @@ ReverbFftDisplayComponent::ReverbFftDisplayComponent (FftDisplayDataSource& sour
     : traces (source), background (traces.getScaling()), foreground (traces.getScaling())
 {
     addAndMakeVisible (background);
-    addAndMakeVisible (traces);
+    addChildComponent (traces);
     addAndMakeVisible (foreground);
 }
 
@@ -133,4 +139,9 @@ void ReverbFftDisplayComponent::resized()
     background.setBounds (getLocalBounds());
     traces.setBounds (getLocalBounds());
     foreground.setBounds (getLocalBounds());
+}
+
+void ReverbFftDisplayComponent::visibilityChanged()
+{
+    traces.setVisible (isVisible());
 }

@@ -30,6 +30,9 @@ public:
         void parentHierarchyChanged() override { lookAndFeelChanged(); }
         void scalingChanged (FftDisplay::ScalingFunctions&) override { repaint(); }
 
+        // "100 Hz", "1000 Hz", "10 kHz": kHz only from 10 kHz on.
+        static juce::String frequencyText (float frequency);
+
     private:
         std::shared_ptr<FftDisplay::ScalingFunctions> scaling;
         juce::Font labelFont;
@@ -38,6 +41,10 @@ public:
     explicit ReverbFftDisplayComponent (FftDisplayDataSource& source);
 
     void resized() override;
+
+    // A component hears only of its own visibility: the inner display, which listens to the
+    // source while visible, follows the view's.
+    void visibilityChanged() override;
 
     ReverbFftDisplayTraceComponent& getTraceComponent() noexcept { return traces; }
 

@@ -123,7 +123,7 @@ ReverbWaveformDisplayComponent::ReverbWaveformDisplayComponent (SegmentedWavefor
     : waveform (&source, makeTraces (bridge))
 {
     addAndMakeVisible (background);
-    addAndMakeVisible (waveform);
+    addChildComponent (waveform);
     addAndMakeVisible (foreground);
 }
 
@@ -132,4 +132,9 @@ void ReverbWaveformDisplayComponent::resized()
     background.setBounds (getLocalBounds());
     waveform.setBounds (getLocalBounds());
     foreground.setBounds (getLocalBounds());
+}
+
+void ReverbWaveformDisplayComponent::visibilityChanged()
+{
+    waveform.setVisible (isVisible());
 }

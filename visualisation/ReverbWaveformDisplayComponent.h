@@ -41,6 +41,10 @@ public:
 
     void resized() override;
 
+    // A component hears only of its own visibility: the inner display, which listens to the
+    // source while visible, follows the view's.
+    void visibilityChanged() override;
+
     WaveformDisplayComponent& getWaveform() noexcept { return waveform; }
     ForegroundComponent& getForeground() noexcept { return foreground; }
 

@@ -1,0 +1,1 @@
+#include "VisualisationTestSupport.h"
