@@ -53,10 +53,14 @@ inline float sineAt (float frequency, double sampleRate, int s, float phase = 0.
     return std::sin (juce::MathConstants<float>::twoPi * frequency * (float) ((double) s / sampleRate) + phase);
 }
 
-// The component as it would appear on screen, at 1x.
+// The component at 1x over the window background that the editor paints behind it.
 inline juce::Image render (juce::Component& component)
 {
-    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (component.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    component.paintEntireComponent (g, true);
+    return image;
 }
 
 // Saved beside the test binary, for a look by eye.
