@@ -267,7 +267,8 @@ void printOversamplerMemory()
 {
     for (const auto rate : { 48000.0, 192000.0 })
     {
-        const auto before = mallinfo2().uordblks;
+        const auto heap = [] { const auto m = mallinfo2(); return m.uordblks + m.hblkhd; };
+        const auto before = heap();
         {
             AudioBridge<float> bridge;
             const auto infos = stereoTo714();
@@ -280,7 +281,7 @@ void printOversamplerMemory()
                     meters.push_back (std::make_unique<PeakMeterDataSourceSingle> (&bridge, PeakMeterDataSource::Settings {}, 1, i));
                     meters.back()->bridgeConfigurationChanged (bridge, rate, 14, (int) std::ceil (3.0 * rate), infos);
                 }
-                return mallinfo2().uordblks;
+                return heap();
             };
             const auto after = withMeters();
             std::printf ("14 meters prepared for a 3 s bridge ring at %.0f kHz: %.1f MB of heap (%.2f MB per meter)\n", rate / 1000.0,
