@@ -4,6 +4,10 @@
 
 #include "foundation/Constants.h"
 #include "tests/support/CountAllocations.h"
+#include "visualisation/DryWetFftDisplayDataSource.h"
+#include "visualisation/PeakMeterDataSourceListener.h"
+#include "visualisation/PeakMeterDataSourceSingle.h"
+#include "visualisation/SegmentedWaveformDataSource.h"
 
 #include <cstdlib>
 #include <thread>
@@ -18,6 +22,41 @@ struct SilentListener : AudioBridge<float>::Listener
     void audioBlockArrived (const AudioBridge<float>&, const juce::dsp::AudioBlock<const float>&) override {}
     void silenceArrived (const AudioBridge<float>&, int) override {}
     void bridgeConfigurationChanged (const AudioBridge<float>&, double, int, int, const std::vector<AudioBridgeChannelInfo>&) override {}
+};
+
+// Every analysis an open editor runs: a meter per channel of the largest layouts, the spectrum
+// and the waveform, each with a watcher, so the bridge is active as with the editor shown.
+struct AnalysisListeners : PeakMeterDataSourceListener, FftDisplayDataSource::Listener, SegmentedWaveformDataSource::Listener
+{
+    explicit AnalysisListeners (AudioBridge<float>& bridgeToWatch) : bridge (bridgeToWatch), spectrum (bridge), waveform (bridge, 0.01f, 3.0f)
+    {
+        for (int i = 0; i < 24; ++i)
+            meters.push_back (std::make_unique<PeakMeterDataSourceSingle> (&bridge, PeakMeterDataSource::Settings {}, 1, i));
+
+        for (auto& m : meters)
+            m->addListener (this);
+
+        spectrum.addListener (this);
+        waveform.addListener (this);
+    }
+
+    ~AnalysisListeners() override
+    {
+        waveform.removeListener (this);
+        spectrum.removeListener (this);
+
+        for (auto& m : meters)
+            m->removeListener (this);
+    }
+
+    void levelsChanged (PeakMeterDataSource&, const PeakMeterDataSource::Levels&) override {}
+    void spectrumArrived (FftDisplayDataSource&, const FftDisplayDataSource::SpectrumData&, float) override {}
+    void segmentsChanged (SegmentedWaveformDataSource&) override {}
+
+    AudioBridge<float>& bridge;
+    std::vector<std::unique_ptr<PeakMeterDataSourceSingle>> meters;
+    DryWetFftDisplayDataSource spectrum;
+    SegmentedWaveformDataSource waveform;
 };
 
 using test_support::countAllocations;
@@ -38,6 +77,8 @@ TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)
     MessageRecorder messages (processor);
     SilentListener listener;
     processor.audioBridge.addListener (&listener);
+    AnalysisListeners analysis (processor.audioBridge);
+    ASSERT_TRUE (processor.audioBridge.isActive());
     auto* bypass = hostParameter (processor, ParameterIDs::bypass);
 
     const int blockSizes[] = { 1, 2, 3, 5, 16, 17, 63, 64, 100, 128, 255, 256, 511, 512, 1000, 1024, 2047, 2048, 3000, 4095, 4096 };
