@@ -1,5 +1,7 @@
 #include "foundation/TextFiles.h"
 
+#include "foundation/XmlSafetyScanner.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -26,4 +28,36 @@ bool loadTextFile (const juce::File& file, juce::String& text)
 
     text = juce::String::createStringFromData (data.getData(), (int) size);
     return true;
+}
+
+bool isSafeXmlText (const juce::String& text)
+{
+    return XmlSafetyScanner::isSafe (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlChunk (const void* data, size_t size)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    constexpr size_t headerSize = 8;
+
+    if (data == nullptr || size <= headerSize || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (textLength == 0 || textLength > size - headerSize || textLength > (size_t) std::numeric_limits<int>::max())
+        return {};
+
+    // JUCE's parser reads past the end of text that is not valid UTF-8.
+    const auto* text = static_cast<const char*> (data) + headerSize;
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
+        return {};
+
+    const auto xmlText = juce::String::fromUTF8 (text, (int) textLength);
+
+    if (! isSafeXmlText (xmlText))
+        return {};
+
+    return juce::parseXML (xmlText);
 }
