@@ -60,7 +60,7 @@ TEST (XmlSafetyScanner, FollowsTheParserThroughItsOddities)
         { "a DOCTYPE without a subset", "<!DOCTYPE r SYSTEM \"r.dtd\"><r>&x;</r>", true },
         { "a DOCTYPE with an internal subset", "<!DOCTYPE r [<!ENTITY x \"y\">]><r>&x;</r>", false },
         { "deep nesting after the root closed is never read", "<r/>" + deep, true },
-        { "a close tag runs to the next '>'", "<r></" + deep, false },
+        { "a close tag runs to the next '>'", "<r><a></" + deep, false },
         { "deep nesting in a quoted value that a reference skips into", "<r><a v=\"&x\" w=\";\">" + deep + "</a></r>", false },
         { "an unquoted value ends its element", "<r>" + HostileXmlCase::chain (1000, "<a v=x>") + "</r>", true },
         { "a comment inside a start tag", "<r <!-- > --> a=\"1\"><b/></r>", true },
