@@ -3,6 +3,7 @@
 #include "foundation/XmlSafetyScanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 bool loadTextFile (const juce::File& file, juce::String& text)
@@ -60,4 +61,46 @@ std::unique_ptr<juce::XmlElement> parseXmlChunk (const void* data, size_t size)
         return {};
 
     return juce::parseXML (xmlText);
+}
+
+namespace
+{
+bool hasElementAfterText (const juce::XmlElement& xml)
+{
+    bool afterText = false;
+
+    for (auto* child : xml.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+
+        if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+
+    return false;
+}
+} // namespace
+
+void writeXmlChunk (const juce::XmlElement& xml, juce::MemoryBlock& destination)
+{
+    auto format = juce::XmlElement::TextFormat().singleLine();
+
+    if (hasElementAfterText (xml))
+        format.newLineChars = "";
+
+    destination.reset();
+    {
+        juce::MemoryOutputStream out (destination, false);
+        out.writeInt ((int) 0x21324356);
+        out.writeInt (0);
+        xml.writeTo (out, format);
+        out.writeByte (0);
+    }
+
+    const auto textLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destination.getSize() - 9);
+    std::memcpy (juce::addBytesToPointer (destination.getData(), 4), &textLength, 4);
 }

@@ -18,3 +18,9 @@ bool isSafeXmlText (const juce::String& text);
 // null. The text must be there as long as the block says (a cut block would otherwise parse as
 // the elements before the cut, since the parser closes what is open), valid UTF-8 and safe.
 std::unique_ptr<juce::XmlElement> parseXmlChunk (const void* data, size_t size);
+
+// Writes an element in that binary form, as juce::AudioProcessor::copyXmlToBinary does. JUCE
+// 7.0.5's one-line writer indents an element that follows text, and then writes a null line
+// break for its children or long attribute list: such documents are written with empty line
+// breaks instead, which only adds indentation to their text.
+void writeXmlChunk (const juce::XmlElement& xml, juce::MemoryBlock& destination);

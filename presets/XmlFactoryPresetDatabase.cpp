@@ -82,7 +82,7 @@ bool XmlFactoryPresetDatabase::loadPreset (int position, PresetBackend::PresetTa
         return false;
 
     juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*presets[(size_t) position].state, block);
+    writeXmlChunk (*presets[(size_t) position].state, block);
     target.setPresetState (block.getData(), (int) block.getSize());
     return true;
 }

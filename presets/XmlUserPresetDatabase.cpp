@@ -225,7 +225,7 @@ void XmlUserPresetDatabase::rescan()
             }
 
             Preset record;
-            juce::AudioProcessor::copyXmlToBinary (*state, record.state);
+            writeXmlChunk (*state, record.state);
             record.owner = xml->getStringAttribute ("owner");
             record.file = file;
             record.name = nameForFile (file);

@@ -4,6 +4,7 @@
 #include "tests/support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
@@ -98,4 +99,23 @@ TEST (XmlSafetyScanner, ChunksAreReadOnlyWhenWholeAndSafe)
 
     const auto deep = chunkOf (HostileXmlCase::chain (100000));
     EXPECT_EQ (parseXmlChunk (deep.getData(), deep.getSize()), nullptr);
+}
+
+// The same bytes as JUCE's writer, except where that writer would crash: an element after text.
+TEST (XmlSafetyScanner, ChunksAreWrittenAsJuceWritesThemWithoutItsCrash)
+{
+    const auto plain = juce::parseXML ("<r a=\"1\"><b c=\"" + juce::String::repeatedString ("x", 80) + "\"><d/></b>\n  <e/></r>");
+    juce::MemoryBlock ours, juces;
+    writeXmlChunk (*plain, ours);
+    juce::AudioProcessor::copyXmlToBinary (*plain, juces);
+    EXPECT_EQ (ours, juces);
+
+    const auto mixed = juce::parseXML ("<r>text<a long=\"" + juce::String::repeatedString ("x", 80) + "\"><b/>more</a><c/></r>");
+    writeXmlChunk (*mixed, ours);
+    const auto back = parseXmlChunk (ours.getData(), ours.getSize());
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (back->getChildByName ("a")->getStringAttribute ("long").length(), 80);
+    EXPECT_NE (back->getChildByName ("a")->getChildByName ("b"), nullptr);
+    EXPECT_NE (back->getChildByName ("c"), nullptr);
+    EXPECT_TRUE (back->getAllSubText().contains ("text")) << back->getAllSubText();
 }
