@@ -2,6 +2,7 @@
 
 #include "foundation/ChannelLayouts.h"
 #include "foundation/Constants.h"
+#include "foundation/TextFiles.h"
 #include "foundation/ppf/FrameworkMessages.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 #include "processor/ParameterDefinitions.h"
@@ -16,30 +17,6 @@ const char* const crlf = "\r\n";
 void showInAlertWindow (const PluginStateMessage& message, juce::Component* associatedComponent)
 {
     ppf::showMessageBoxIfPossible (message.icon, message.title, message.text, associatedComponent);
-}
-
-// The chunk's element, or null. The XML text must be there as long as the chunk says (a cut
-// chunk would otherwise parse as the elements before the cut, since the parser closes what is
-// open, and the parameters after it would silently fall back to their defaults), and it must be
-// valid UTF-8.
-std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int size)
-{
-    constexpr juce::uint32 magic = 0x21324356;
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || size <= headerSize || juce::ByteOrder::littleEndianInt (data) != magic)
-        return {};
-
-    const auto textLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (textLength <= 0 || textLength > (juce::int64) size - headerSize)
-        return {};
-
-    // JUCE's parser reads past the end of text that is not valid UTF-8.
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerSize, (int) textLength))
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (data, size);
 }
 } // namespace
 
@@ -379,7 +356,7 @@ void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, i
                             juce::MessageBoxIconType::WarningIcon });
     };
 
-    auto xml = readStateChunk (data, size);
+    auto xml = parseXmlChunk (data, size > 0 ? (size_t) size : 0);
 
     if (xml == nullptr)
     {

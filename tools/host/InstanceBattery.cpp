@@ -1132,6 +1132,18 @@ private:
         {
             return [edit] (const juce::MemoryBlock& part) { return makeBinaryXml (edit (binaryXmlText (part))); };
         };
+        auto nestedInParameters = [] (int levels)
+        {
+            return [levels] (juce::String t)
+            {
+                const auto start = t.indexOf ("<parameters>");
+                const auto end = t.indexOf ("</parameters>");
+                if (start < 0 || end < 0)
+                    return t;
+                return t.substring (0, start) + "<parameters>" + juce::String::repeatedString ("<n>", levels)
+                       + juce::String::repeatedString ("</n>", levels) + t.substring (end);
+            };
+        };
         auto withValues = [] (const juce::String& value)
         {
             return [value] (const juce::MemoryBlock& part)
@@ -1186,19 +1198,15 @@ private:
               {
                   return t.replace ("<discardable>", "<persistent><lastPresetName value=\"x\"/></persistent><discardable>");
               }) },
-            { "parameters holding 2000 nested elements", false, edited ([] (juce::String t)
+            { "parameters holding 2000 nested elements", false, edited (nestedInParameters (2000)) },
+            { "parameters holding 100000 nested elements", false, edited (nestedInParameters (100000)) },
+            { "an instruction then text in the root", false, edited ([] (juce::String t)
               {
-                  juce::String open, close;
-                  for (int i = 0; i < 2000; ++i)
-                  {
-                      open += "<n>";
-                      close += "</n>";
-                  }
-                  const auto start = t.indexOf ("<parameters>");
-                  const auto end = t.indexOf ("</parameters>");
-                  if (start < 0 || end < 0)
-                      return t;
-                  return t.substring (0, start) + "<parameters>" + open + close + t.substring (end);
+                  return t.replace ("<parameters>", "<?x?>text<parameters>");
+              }) },
+            { "an instruction, whitespace and text two levels down", false, edited ([] (juce::String t)
+              {
+                  return t.replace ("<parameters>", "<parameters><n><?x?> \r\n text</n>");
               }) },
             { "every value not a number", true, withValues ("nan") },
             { "every value 1e30", true, withValues ("1e30") },
