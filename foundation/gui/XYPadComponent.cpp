@@ -15,7 +15,7 @@ void XYPadComponent::addHandle (std::unique_ptr<Handle> handle)
         handle.release(); // already owned by this pad
         return;
     }
-    addAndMakeVisible (*handle, 0);
+    addAndMakeVisible (*handle);
     handles.add (handle.release());
 }
 

@@ -216,6 +216,17 @@ juce::Image renderLogo (juce::Typeface::Ptr typeface)
     g.setColour (juce::Colours::white);
     g.setFont (font);
     g.drawText (text, image.getBounds().toFloat(), juce::Justification::centred, false);
+
+    // Blending and premultiplied rounding leave edge pixels a shade off white: keep only the coverage,
+    // as premultiplied white (every channel equal to alpha), which the PNG writer turns into 255 exactly.
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < logoHeight; ++y)
+        for (int x = 0; x < logoWidth; ++x)
+        {
+            auto* p = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+            const auto a = p->getAlpha();
+            p->setARGB (a, a, a, a);
+        }
     return image;
 }
 } // namespace quenta::gui_resources
