@@ -24,6 +24,12 @@ AudioBridge<SampleType>::AudioBridge (Clock millisecondClock)
     : clock (std::move (millisecondClock))
 {
     lastTimeMs = clock();
+
+    // JUCE's lock shrinks its list of readers at the first read unlock, a reallocation; after
+    // that its storage stays. Done here, so that no push on the audio thread ever allocates.
+    {
+        const juce::ScopedReadLock warmUp (lock);
+    }
 }
 
 template <typename SampleType>
