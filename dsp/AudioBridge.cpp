@@ -207,7 +207,7 @@ void AudioBridge<SampleType>::timerCallback()
             listenerChannelInfos = channelInfos;
 
         // Only this thread touches the scratch buffer, so what listeners receive stays valid
-        // while a prepare on the audio thread reshapes the ring.
+        // while a prepare reshapes the ring.
         if (scratch.getNumChannels() != numChannels || scratch.getNumSamples() != fifoSize)
             scratch.setSize (numChannels, fifoSize, false, false, true);
 
