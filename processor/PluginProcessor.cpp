@@ -38,6 +38,9 @@ TzSurroundReverbAudioProcessor::TzSurroundReverbAudioProcessor()
     bundle.addChangeListener (this);
 
     presetBackend.loadPreset (1);
+
+    // A host that processes before it prepares gets an engine for the default rate and size.
+    prepareEngine();
 }
 
 TzSurroundReverbAudioProcessor::~TzSurroundReverbAudioProcessor()
@@ -67,17 +70,21 @@ juce::StringArray TzSurroundReverbAudioProcessor::getAlternateDisplayNames() con
 
 void TzSurroundReverbAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock lock (getCallbackLock());
+
     // A host that reports no usable rate or size still gets an engine sized for something.
-    preparedSampleRate.store (sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0);
-    preparedBlockSize.store (2 * juce::jlimit (1, 1 << 20, samplesPerBlock));
-    rePreparePending.store (true);
+    preparedSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+    preparedBlockSize = 2 * juce::jlimit (1, 1 << 20, samplesPerBlock);
+
+    prepareEngine();
 }
 
 void TzSurroundReverbAudioProcessor::releaseResources() {}
 
 void TzSurroundReverbAudioProcessor::processorLayoutsChanged()
 {
-    rePreparePending.store (true);
+    // Hosts change the layout with processing stopped, and not every one prepares afterwards.
+    prepareEngine();
 }
 
 //==============================================================================
@@ -99,23 +106,25 @@ void TzSurroundReverbAudioProcessor::prepareAudioBridge()
     for (int i = 0; i < numOuts; ++i)
         channels.push_back ({ juce::AudioChannelSet::getAbbreviatedChannelTypeName (outputs.getTypeOfChannel (i)), AudioBridgeChannelInfo::output });
 
-    audioBridge.prepare (preparedSampleRate.load(), numIns + numOuts, std::move (channels));
+    audioBridge.prepare (preparedSampleRate, numIns + numOuts, std::move (channels));
 }
 
-void TzSurroundReverbAudioProcessor::rePrepare()
+void TzSurroundReverbAudioProcessor::prepareEngine()
 {
+    // Hosts prepare and change layouts with processing stopped; one that does not waits here
+    // instead of meeting a half-prepared engine.
+    const juce::ScopedLock lock (getCallbackLock());
+
     prepareAudioBridge();
 
     channelMapping.rebuild (getChannelLayoutOfBus (false, 0));
 
     // Four times the host's largest block.
-    engineMaximumBlockSize = 2 * preparedBlockSize.load();
+    engineMaximumBlockSize = 2 * preparedBlockSize;
 
-    const juce::dsp::ProcessSpec spec { preparedSampleRate.load(), (juce::uint32) engineMaximumBlockSize,
+    const juce::dsp::ProcessSpec spec { preparedSampleRate, (juce::uint32) engineMaximumBlockSize,
                                         (juce::uint32) channelMapping.engineLayout.size() };
     reverb.prepare (spec, channelMapping.engineLayout);
-
-    enginePrepared = true;
 }
 
 void TzSurroundReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -123,11 +132,6 @@ void TzSurroundReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     const auto totalIns = getTotalNumInputChannels();
     const auto totalOuts = getTotalNumOutputChannels();
     restoreGuard.setProcessBlockCalled();
-
-    // Taken before preparing, so a prepareToPlay that lands during this one is not lost. A block
-    // that comes before any prepareToPlay prepares for the default rate and size.
-    if (rePreparePending.exchange (false) || ! enginePrepared)
-        rePrepare();
 
     const auto numSamples = buffer.getNumSamples();
 

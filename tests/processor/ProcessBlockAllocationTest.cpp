@@ -1,5 +1,6 @@
-// The audio callback must not allocate once it has prepared. This binary replaces the global
-// allocator (operator new and the C allocator) to count the allocations of a thread.
+// The audio callback must not allocate, in any block: prepareToPlay and a layout change have
+// done all of it. This binary replaces the global allocator (operator new and the C allocator)
+// to count the allocations of a thread.
 #include "ProcessorTestSupport.h"
 
 #include "foundation/Constants.h"
@@ -71,7 +72,7 @@ TEST (ProcessBlockAllocation, TheCounterSeesAllocations)
     EXPECT_GT (countAllocations ([&] { juce::AudioBuffer<float> buffer (2, 64); sink = buffer.getWritePointer (0); }), 0);
 }
 
-TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)
+TEST (ProcessBlockAllocation, NoBlockAllocatesInAnyLayoutOrSizeTheFirstIncluded)
 {
     TzSurroundReverbAudioProcessor processor;
     MessageRecorder messages (processor);
@@ -110,13 +111,22 @@ TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)
                                juce::MidiBuffer midi;
                                midi.ensureSize (64);
 
+                               const auto countFirstBlock = [&] (int size, const juce::String& after)
+                               {
+                                   juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, size);
+                                   const auto counted = countAllocations ([&] { processor.processBlock (first, midi); });
+                                   ++blocksCounted;
+
+                                   if (counted != 0)
+                                       failures.push_back ({ layout.describe() + ", first block after " + after, counted });
+                               };
+
+                               countFirstBlock (512, "the layout change");
+
                                for (const auto prepared : preparedSizes)
                                {
                                    processor.prepareToPlay (48000.0, prepared);
-
-                                   // The re-prepare block may allocate.
-                                   juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, prepared);
-                                   processor.processBlock (first, midi);
+                                   countFirstBlock (prepared, "prepareToPlay (48000, " + juce::String (prepared) + ")");
 
                                    for (const bool bypassed : { false, true })
                                    {
