@@ -54,9 +54,6 @@ ParameterBool::ParameterBool (const ParameterBoolDef& def)
 {
 }
 
-ParameterBool::~ParameterBool() = default;
-
-
 void ParameterBool::resetToDefault()
 {
     setValue (definition.getDefaultValue());

@@ -20,8 +20,6 @@ class ParameterBool : public ParameterKind<ParameterBoolDef, bool, ParameterBool
 public:
     using Listener = ParameterBoolListener;
 
-    ~ParameterBool() override;
-
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;

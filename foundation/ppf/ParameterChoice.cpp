@@ -70,9 +70,6 @@ ParameterChoice::ParameterChoice (const ParameterChoiceDef& def)
 {
 }
 
-ParameterChoice::~ParameterChoice() = default;
-
-
 void ParameterChoice::resetToDefault()
 {
     setIndex (definition.getDefaultIndex());

@@ -19,8 +19,6 @@ class ParameterChoice : public ParameterKind<ParameterChoiceDef, int, ParameterC
 public:
     using Listener = ParameterChoiceListener;
 
-    ~ParameterChoice() override;
-
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;

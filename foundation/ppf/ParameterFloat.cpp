@@ -49,9 +49,6 @@ ParameterFloat::ParameterFloat (const ParameterFloatDef& def)
 {
 }
 
-ParameterFloat::~ParameterFloat() = default;
-
-
 void ParameterFloat::resetToDefault()
 {
     setValue (definition.getDefaultValue());

@@ -20,8 +20,6 @@ class ParameterFloat : public ParameterKind<ParameterFloatDef, float, ParameterF
 public:
     using Listener = ParameterFloatListener;
 
-    ~ParameterFloat() override;
-
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;
