@@ -141,7 +141,7 @@ void Diffusion (benchmark::State& state)
 
 // Args of LateReverb: channels, automated.
 BENCHMARK (JuceReverbStereo);
-BENCHMARK (LateReverb)->ArgNames ({ "channels", "automated" })->Args ({ 2, 0 })->Args ({ 2, 1 })->Args ({ 10, 0 });
+BENCHMARK (LateReverb)->ArgNames ({ "channels", "automated" })->Args ({ 2, 0 })->Args ({ 2, 1 })->Args ({ 10, 0 })->Args ({ 11, 0 });
 BENCHMARK (Diffusion)->ArgName ("automated")->Arg (0)->Arg (1);
 
 int main (int argc, char** argv)

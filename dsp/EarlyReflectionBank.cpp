@@ -102,6 +102,17 @@ void EarlyReflectionDiffuser::prepare (float rate)
     updateDamping (true);
     updateDelays (true);
     updateAllpassGain (true);
+
+    // The heads where a switch would place them for the current delays.
+    counter = 0;
+    crossfade.setCurrentAndTargetValue (0.0f);
+
+    for (auto& stage : stages)
+    {
+        stage.writeIndex = 0;
+        const auto distance = stage.delay + 1;
+        stage.offsetA = stage.offsetB = distance >= stage.capacity ? distance - stage.capacity : distance;
+    }
 }
 
 int EarlyReflectionDiffuser::stageDelay (int stage, float size) const noexcept
@@ -346,6 +357,8 @@ void EarlyReflectionBank::prepare (float rate)
 {
     crossfadeSeconds = 0.1f;
     crossfade.reset ((double) rate, 0.1);
+    // The fade-in of the new lists goes the same way after every prepare.
+    crossfade.setCurrentAndTargetValue (0.0f);
     sampleRate = rate;
 
     // Lists made for another rate could reach beyond the new input delay.

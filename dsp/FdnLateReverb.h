@@ -20,8 +20,9 @@ class Bundle;
 
 // The late, dense part of the reverb: a feedback delay network of 16 modulated lines with a
 // 16 x 16 feedback matrix, a two-band decay gain and damping filters. It takes its input from
-// the dry block (diffused first) and blends the outputs of ten lines into the first ten wet
-// channels by "earlyLateMix".
+// the dry block (diffused first) and blends the outputs of lines 5 to 15 into up to eleven wet
+// channels by "earlyLateMix": channel c feeds the network through column c of the spread and
+// hears line 5 + c.
 //
 // Parameter callbacks may come on any thread: they only store targets in atomics, which the
 // processing thread takes up at the start of each block.
@@ -30,7 +31,10 @@ class FdnLateReverb : private ppf::ParameterFloat::Listener
 {
 public:
     static constexpr int numLines = 16;
-    static constexpr int maxChannels = 10;
+    // Every loudspeaker of the largest layouts; line 5 + c plays channel c.
+    static constexpr int maxChannels = 11;
+    static constexpr int firstOutputLine = 5;
+    static_assert (firstOutputLine + maxChannels <= numLines, "every channel needs a line of its own");
     static constexpr std::array<int, numLines> primes { 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131 };
 
     // The bundle must hold every parameter the late reverb reads and outlive it.
@@ -46,8 +50,11 @@ public:
     // Zeroes the lines, the diffusion network and the filter states; timing and settings stay.
     void clearState() noexcept;
 
-    // The source of the lines' random periods; seed it for reproducible output.
-    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+    // The seed of the lines' random periods. Every prepare starts the draw from it again, so
+    // that the same settings and input give the same output in every instance and after every
+    // prepare.
+    static constexpr juce::int64 defaultRandomSeed = 0x51564337;
+    void setRandomSeed (juce::int64 seed) noexcept { randomSeed = seed; }
 
     float getInternalSampleRate() const noexcept { return sampleRate; }
     FdnDelayLine getLine (int index) const noexcept { return lines.getLine (index); }
@@ -57,6 +64,7 @@ private:
     void parameterChanged (juce::StringRef paramID, float value) override;
 
     void storeDecayTargets() noexcept;
+    float targetDelay (int line, float size) const noexcept;
     void takeUpTargets() noexcept;
     void updateFilters (bool force) noexcept;
     void processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept;
@@ -107,7 +115,8 @@ private:
     };
 
     Targets targets;
-    juce::Random random;
+    juce::int64 randomSeed = defaultRandomSeed;
+    juce::Random random { defaultRandomSeed };
 
     // Per block of the diffusion network's length: the spread and diffused input of every line,
     // frame by frame.

@@ -6,22 +6,27 @@ namespace ppf
 {
 //==============================================================================
 // Listens synchronously to every parameter and turns their changes into one bundleChanged call on
-// the message thread, held back while any change gesture is open.
+// the message thread, held back while any change gesture is open. Changes on other threads (host
+// automation on the audio thread) only mark the tracker for the process's delivery timer.
 class Bundle::ChangeTracker final : public juce::AsyncUpdater,
+                                    private MessageThreadDelivery::Client,
                                     private ParameterFloat::Listener,
                                     private ParameterBool::Listener,
                                     private ParameterChoice::Listener
 {
 public:
     explicit ChangeTracker (Bundle& owner)
-        : bundle (owner)
+        : bundle (owner),
+          deliveryTimer (MessageThreadDelivery::getInstance())
     {
+        deliveryTimer->add (*this);
         forEachPersistentParameter ([this] (auto& parameter) { parameter.addListener (this, true); });
     }
 
     ~ChangeTracker() override
     {
         forEachPersistentParameter ([this] (auto& parameter) { parameter.removeListener (this); });
+        deliveryTimer->remove (*this);
         cancelPendingUpdate();
     }
 
@@ -33,6 +38,22 @@ public:
     }
 
 private:
+    bool deliverPending() override
+    {
+        // One notification for everything since the last one, whichever way it was announced.
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+        return false;
+    }
+
+    void announce()
+    {
+        if (MessageThreadDelivery::isMessageThread())
+            triggerAsyncUpdate();
+        else
+            markPending();
+    }
+
     template <typename Function>
     void forEachPersistentParameter (Function&& fn)
     {
@@ -60,7 +81,7 @@ private:
         if (pendingRestoring.load() != restoring)
             pendingRestoring.exchange (restoring);
 
-        triggerAsyncUpdate();
+        announce();
     }
 
     void gestureBegan()
@@ -78,7 +99,7 @@ private:
         if (pendingRestoring.load() != restoring)
             pendingRestoring.exchange (restoring);
 
-        triggerAsyncUpdate();
+        announce();
     }
 
     void parameterChanged (juce::StringRef, float) override { changed(); }
@@ -90,6 +111,7 @@ private:
     void changeGestureEnded (juce::StringRef) override { gestureEnded(); }
 
     Bundle& bundle;
+    const std::shared_ptr<MessageThreadDelivery> deliveryTimer;
     std::atomic<int> openGestures { 0 };
     std::atomic<bool> pendingRestoring { false };
 };

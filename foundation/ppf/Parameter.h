@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ppf/MessageThreadDelivery.h"
 #include "foundation/ppf/ParameterDef.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,8 +59,29 @@ public:
 protected:
     Parameter (const juce::String& displayName, const juce::String& parameterID);
 
+    // What every kind's createXml and restore share; the kinds read and write the "val" attribute.
+
+    // A new element "param_" + ID for the saved state, or null when this parameter is not saved.
+    std::unique_ptr<juce::XmlElement> createStateElement() const;
+
+    // This parameter's element of stateElement (the tag in any case). Without one, a parameter
+    // that is restored from the state is reset to its default with a valueMissing entry.
+    const juce::XmlElement* findStateElement (const juce::XmlElement& stateElement, WarningsAndErrors& warnings);
+
+    // The element's value cannot be read: reset to the default, with a valueMissing entry.
+    void resetForIncompatibleData (WarningsAndErrors& warnings);
+
+    // The value read lay outside the parameter's values: a valueAdjusted entry, the translated
+    // message followed by ('read' -> 'held').
+    void addAdjustedEntry (WarningsAndErrors& warnings, const juce::String& message, const juce::String& readText);
+
+    // The current value as the restore entries quote it.
+    virtual juce::String getValueTextForEntries() const = 0;
+
 private:
     class LockValueSource;
+
+    void resetWithEntry (WarningsAndErrors& warnings, const juce::String& message);
 
     const juce::String name;
     const juce::String paramID;
@@ -213,9 +235,14 @@ namespace detail
 //==============================================================================
 // What every kind shares: the two listener lists, the event queue delivered on the message
 // thread and the gesture counter. ValueType is the kind's value (float, bool, int).
+//
+// Events queued on the message thread are delivered through the AsyncUpdater; events queued on
+// any other thread (host automation on the audio thread) only mark the parameter, and the
+// process's delivery timer hands them over within one period: no message is posted there.
 template <typename ValueType, typename ListenerType>
 class NotifyingParameter : public Parameter,
-                           private juce::AsyncUpdater
+                           private juce::AsyncUpdater,
+                           private MessageThreadDelivery::Client
 {
 public:
     // 100 slots, one always empty: at most 99 events wait for the message thread.
@@ -224,6 +251,7 @@ public:
 
     ~NotifyingParameter() override
     {
+        deliveryTimer->remove (*this);
         cancelPendingUpdate();
     }
 
@@ -294,8 +322,10 @@ public:
 
 protected:
     NotifyingParameter (const juce::String& displayName, const juce::String& parameterID)
-        : Parameter (displayName, parameterID)
+        : Parameter (displayName, parameterID),
+          deliveryTimer (MessageThreadDelivery::getInstance())
     {
+        deliveryTimer->add (*this);
     }
 
     // The value passed to listeners for an initial callback.
@@ -329,7 +359,11 @@ private:
         if (asyncListeners.size() > 0)
         {
             eventQueue.push ({ delivery, value });
-            triggerAsyncUpdate();
+
+            if (MessageThreadDelivery::isMessageThread())
+                triggerAsyncUpdate();
+            else
+                markPending();
         }
 
         if (delivery == &NotifyingParameter::deliverValueChanged)
@@ -357,19 +391,30 @@ private:
 
     void handleAsyncUpdate() override
     {
-        // Deliver at most one queue's worth per message, so writers that keep the queue filled
-        // cannot hold the message thread here.
+        if (deliverQueuedEvents())
+            triggerAsyncUpdate();
+    }
+
+    bool deliverPending() override
+    {
+        return deliverQueuedEvents();
+    }
+
+    // Delivers at most one queue's worth, so writers that keep the queue filled cannot hold the
+    // message thread here. True when events are left.
+    bool deliverQueuedEvents()
+    {
         NotificationEvent event;
 
         for (int i = 0; i < maxPendingEvents; ++i)
         {
             if (! eventQueue.pop (event))
-                return;
+                return false;
 
             (this->*event.deliver) (event.value);
         }
 
-        triggerAsyncUpdate();
+        return true;
     }
 
     void addTo (detail::ParameterListenerList<ListenerType>& list, ListenerType* listener, bool skipInitialCallbacks)
@@ -395,6 +440,7 @@ private:
     detail::ParameterListenerList<ListenerType> asyncListeners;
     juce::SpinLock gestureLock;
     std::atomic<int> gestureCount { 0 };
+    const std::shared_ptr<MessageThreadDelivery> deliveryTimer;
 };
 
 } // namespace ppf

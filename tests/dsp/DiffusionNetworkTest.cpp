@@ -177,6 +177,10 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
 
     copyDelaysAndGains();
 
+    for (auto& stage : records)
+        for (auto& record : stage)
+            record.restart();
+
     MultiChannelFilter lowDamp, highDamp;
     lowDamp.prepare (16, 0.0f);
     highDamp.prepare (16, 0.0f);
@@ -249,6 +253,10 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
         };
 
         copyDelays();
+
+        for (auto& stage : records)
+            for (auto& record : stage)
+                record.restart();
 
         MultiChannelFilter lowDamp, highDamp;
         lowDamp.prepare (16, 0.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -163,8 +164,8 @@ TEST (FdnLateReverb, SilenceInGivesExactlyZeroOut)
             for (int s = 0; s < out.getNumSamples(); ++s)
                 ASSERT_EQ (out.getSample (c, s), 0.0f) << channels << " " << c << " " << s;
 
-        // Early reflections already in the wet block are only scaled by 1 - "earlyLateMix", and only
-        // on the first ten channels.
+        // Early reflections already in the wet block are only scaled by 1 - "earlyLateMix", on every
+        // channel.
         juce::AudioBuffer<float> early (channels, 4800);
 
         for (int c = 0; c < channels; ++c)
@@ -173,11 +174,11 @@ TEST (FdnLateReverb, SilenceInGivesExactlyZeroOut)
         const auto scaled = runLate (b, 48000.0, zeros (channels, 4800), 512, early);
 
         for (int c = 0; c < channels; ++c)
-            EXPECT_EQ (scaled.getSample (c, 4000), c < 10 ? (1.0f - 0.3f) * 0.5f + 0.3f * 0.0f : 0.5f) << channels << " " << c;
+            EXPECT_EQ (scaled.getSample (c, 4000), (1.0f - 0.3f) * 0.5f + 0.3f * 0.0f) << channels << " " << c;
     }
 }
 
-TEST (FdnLateReverb, FeedsAndReadsAtMostTheFirstTenChannels)
+TEST (FdnLateReverb, EveryChannelOfElevenFeedsAndHearsTheNetwork)
 {
     ReverbBundle b;
     lateOnly (b);
@@ -192,23 +193,42 @@ TEST (FdnLateReverb, FeedsAndReadsAtMostTheFirstTenChannels)
         return sum;
     };
 
-    // An impulse on the 11th channel does not reach the network.
-    auto eleventh = zeros (11, 48000);
-    eleventh.setSample (10, 0, 1.0f);
-    const auto fromEleventh = runLate (b, 48000.0, eleventh, 512, zeros (11, 48000));
+    // An impulse on the first or on the eleventh channel reaches all eleven outputs.
+    for (const auto fed : { 0, 10 })
+    {
+        auto in = zeros (11, 48000);
+        in.setSample (fed, 0, 1.0f);
+        const auto out = runLate (b, 48000.0, in, 512, zeros (11, 48000));
 
-    for (int c = 0; c < 11; ++c)
-        EXPECT_EQ (energy (fromEleventh, c), 0.0) << c;
+        for (int c = 0; c < 11; ++c)
+            EXPECT_GT (energy (out, c), 1.0e-8) << fed << " " << c;
+    }
 
-    // An impulse on the first reaches the first ten outputs, and the 11th keeps what it had.
-    auto early = zeros (11, 48000);
-    juce::FloatVectorOperations::fill (early.getWritePointer (10), 0.25f, 48000);
-    const auto fromFirst = runLate (b, 48000.0, impulse (11, 48000), 512, early);
+    // The eleventh channel has a line and an input of its own: while it is silent the first ten
+    // play exactly what ten channels do.
+    const auto ten = noiseBurst (10, 24000, 4800, 5);
+    auto eleven = zeros (11, 24000);
 
     for (int c = 0; c < 10; ++c)
-        EXPECT_GT (energy (fromFirst, c), 1.0e-8) << c;
+        eleven.copyFrom (c, 0, ten, c, 0, ten.getNumSamples());
 
-    EXPECT_EQ (energy (fromFirst, 10), 0.0625 * 48000);
+    const auto outTen = runLate (b, 48000.0, ten, 512, zeros (10, 24000));
+    const auto outEleven = runLate (b, 48000.0, eleven, 512, zeros (11, 24000));
+
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ (std::memcmp (outTen.getReadPointer (c), outEleven.getReadPointer (c), sizeof (float) * 24000), 0) << c;
+
+    // A twelfth channel is none of the network's: it keeps what it had.
+    auto early = zeros (12, 24000);
+    juce::FloatVectorOperations::fill (early.getWritePointer (11), 0.25f, 24000);
+    auto twelve = zeros (12, 24000);
+    twelve.setSample (11, 0, 1.0f);
+    const auto fromTwelfth = runLate (b, 48000.0, twelve, 512, early);
+
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ (energy (fromTwelfth, c), 0.0) << c;
+
+    EXPECT_EQ (energy (fromTwelfth, 11), 0.0625 * 24000);
 
     // Mono: the one channel feeds every line and hears line 5.
     const auto mono = runLate (b, 48000.0, impulse (1, 48000), 512, zeros (1, 48000));
@@ -349,8 +369,9 @@ TEST (FdnLateReverb, BlockSizesGiveBitIdenticalOutput)
     for (const auto blockSize : { 1, 7, 64, 4096 })
         EXPECT_TRUE (identical (runLate (b, 48000.0, input, blockSize, zeros (2, 72000), 11), reference)) << blockSize;
 
-    // The seed matters: the lines' periods differ.
-    EXPECT_FALSE (identical (runLate (b, 48000.0, input, 512, zeros (2, 72000), 12), reference));
+    // Every prepare places the heads at the delays of the current size, so while "size" stays
+    // the lines' periods only time switches between equal positions: the seed changes nothing.
+    EXPECT_TRUE (identical (runLate (b, 48000.0, input, 512, zeros (2, 72000), 12), reference));
 }
 
 TEST (FdnLateReverb, RatesOutsideTheRangeRunAsItsEnds)

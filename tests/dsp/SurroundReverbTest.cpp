@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace engine_test;
@@ -597,6 +598,31 @@ TEST (SurroundReverbDecay, T30TracksDecay)
     }
 }
 
+TEST (SurroundReverbDecay, RatesBelow44100StretchTheDecay)
+{
+    // Below 44.1 kHz every length and coefficient keeps its 44.1 kHz value in samples, so the decay
+    // is longer by 44100 / rate (sessions made at those rates rely on it); from 44.1 kHz up the
+    // decay is the same at every rate. Default settings, stereo; the fit varies by about 1 % from
+    // one rate to another, a rate that scaled like the others would be off by 27 % or more.
+    const auto t30At = [] (double rate, double expectedSeconds)
+    {
+        ReverbBundle b;
+        auto audio = silence (2, (int) (rate * (0.1 + 1.3 * expectedSeconds + 0.5)));
+        audio.setSample (0, (int) (0.1 * rate), 1.0f);
+        audio.setSample (1, (int) (0.1 * rate), 1.0f);
+        return t30 (schroederDecay (render (b, CS::stereo(), rate, audio)), rate);
+    };
+
+    const auto reference = t30At (44100.0, 4.0);
+    ASSERT_GT (reference, 1.0);
+
+    for (const auto rate : { 22050.0, 32000.0, 48000.0, 96000.0 })
+    {
+        const auto factor = juce::jmax (1.0, 44100.0 / rate);
+        EXPECT_NEAR (t30At (rate, factor * reference) / reference, factor, 0.05 * factor) << rate;
+    }
+}
+
 //==============================================================================
 TEST (SurroundReverbMends, LongBlocksEqualShorterOnes)
 {
@@ -685,5 +711,76 @@ TEST (SurroundReverbMends, EarlyReflectionsEndWithinTheirTail)
 
         EXPECT_GT (peakOf (within), 0.01f) << nameOf (layout);
         EXPECT_LT (peakOf (after), 1.0e-5f) << nameOf (layout);
+    }
+}
+
+TEST (SurroundReverbMends, TheSameSettingsAndInputGiveTheSameOutput)
+{
+    // Bouncing a project twice, or one engine against a fresh one: bit for bit the same, whatever
+    // the engine played before its prepare. Movement on and "size" automated during the render,
+    // so that the heads, the modulation and the lines' random periods all matter.
+    const auto settle = [] (ReverbBundle& b)
+    {
+        b.set (ParameterIDs::size, 0.6f);
+        b.set (ParameterIDs::movementAmt, 0.8f);
+    };
+
+    for (const auto& layout : { CS::stereo(), withoutLfeChannels (CS::create7point1point4()) })
+    {
+        for (const auto rate : { 48000.0, 96000.0 })
+        {
+            const auto spec = specFor (rate, 512, layout.size());
+            const auto input = noise (layout.size(), (int) (rate * 0.4), 5);
+
+            const auto renderAfterPrepare = [&] (ReverbBundle& b, SurroundReverb<float>& engine)
+            {
+                engine.prepare (spec, layout);
+                auto audio = input;
+                juce::ScopedNoDenormals noDenormals;
+                juce::dsp::AudioBlock<float> block (audio);
+
+                for (int start = 0; start < audio.getNumSamples(); start += 512)
+                {
+                    if (start == 512 * 20)
+                        b.set (ParameterIDs::size, 0.3f);
+
+                    engine.process (block.getSubBlock ((size_t) start, (size_t) juce::jmin (512, audio.getNumSamples() - start)));
+                }
+
+                settle (b);
+                return audio;
+            };
+
+            ReverbBundle first;
+            settle (first);
+            SurroundReverb<float> one (first.bundle);
+            const auto reference = renderAfterPrepare (first, one);
+
+            // Other settings, another rate and other input in between.
+            first.set (ParameterIDs::size, 0.1f);
+            first.set (ParameterIDs::movementAmt, 0.2f);
+            one.prepare (specFor (44100.0, 256, layout.size()), layout);
+            auto between = noise (layout.size(), 7000, 6);
+            juce::dsp::AudioBlock<float> betweenBlock (between);
+            for (int start = 0; start < 7000; start += 256)
+                one.process (betweenBlock.getSubBlock ((size_t) start, (size_t) juce::jmin (256, 7000 - start)));
+            settle (first);
+
+            ReverbBundle second;
+            settle (second);
+            SurroundReverb<float> other (second.bundle);
+
+            const auto again = renderAfterPrepare (first, one);
+            const auto fresh = renderAfterPrepare (second, other);
+
+            for (int c = 0; c < layout.size(); ++c)
+            {
+                const auto bytes = (size_t) input.getNumSamples() * sizeof (float);
+                EXPECT_EQ (std::memcmp (again.getReadPointer (c), reference.getReadPointer (c), bytes), 0)
+                    << "prepared again, " << nameOf (layout) << " at " << rate << ", channel " << c;
+                EXPECT_EQ (std::memcmp (fresh.getReadPointer (c), reference.getReadPointer (c), bytes), 0)
+                    << "another engine, " << nameOf (layout) << " at " << rate << ", channel " << c;
+            }
+        }
     }
 }

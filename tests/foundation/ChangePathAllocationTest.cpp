@@ -1,4 +1,5 @@
-// The change path runs on the audio thread during host automation: it must not allocate.
+// The change path runs on the audio thread during host automation: it must not allocate nor post
+// a message (a system call).
 // This binary replaces the global allocator to count the allocations of a thread.
 #include "PpfTestSupport.h"
 #include "tests/support/CountAllocations.h"
@@ -46,23 +47,23 @@ TEST (ChangePath, HostAutomationAllocatesNothing)
         if (id == "density") hosts[2] = p;
     }
 
-    std::int64_t counted = -1;
+    // From the very first change: nothing may be allocated or posted to the message queue.
+    quenta::host::AudioThreadCounter::Counts counted { -1, -1, -1 };
     std::thread audio ([&]
                        {
-                           // The first change may grow the message queue; then count.
+                           quenta::host::AudioThreadCounter::start();
                            for (auto* h : hosts)
                                h->setValueNotifyingHost (0.9f);
 
-                           counted = test_support::countAllocations ([&]
-                                                                     {
-                                                                         for (int i = 0; i < 40; ++i)
-                                                                             for (auto* h : hosts)
-                                                                                 h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
-                                                                     });
+                           for (int i = 0; i < 40; ++i)
+                               for (auto* h : hosts)
+                                   h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
+                           counted = quenta::host::AudioThreadCounter::stop();
                        });
     audio.join();
 
-    EXPECT_EQ (counted, 0);
+    EXPECT_EQ (counted.allocations, 0);
+    EXPECT_EQ (counted.posts, 0);
     EXPECT_EQ (engineMix.calls.load(), 41);
     EXPECT_GT (engineDecay.calls.load(), 0);
 

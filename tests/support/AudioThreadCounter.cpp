@@ -28,13 +28,14 @@
  #include <cstring>
 #else
  #include <pthread.h>
+ #include <unistd.h>
 #endif
 
 namespace
 {
 std::atomic<bool> counting { false };
 std::atomic<std::uint64_t> countedThread { 0 };
-std::atomic<std::int64_t> allocations { 0 }, locks { 0 };
+std::atomic<std::int64_t> allocations { 0 }, locks { 0 }, posts { 0 };
 
 inline std::uint64_t currentThread() noexcept
 {
@@ -62,6 +63,12 @@ inline void noteAllocation() noexcept
         if (n == trapOnAllocation.load (std::memory_order_relaxed))
             __builtin_trap();
     }
+}
+
+inline void notePost() noexcept
+{
+    if (isCounted())
+        posts.fetch_add (1, std::memory_order_relaxed);
 }
 
 inline void noteLock() noexcept
@@ -173,6 +180,14 @@ int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
 {
     noteLock();
     return __pthread_rwlock_wrlock (lock);
+}
+
+ssize_t __write (int, const void*, std::size_t);
+
+ssize_t write (int fd, const void* data, std::size_t size)
+{
+    notePost();
+    return __write (fd, data, size);
 }
 } // extern "C"
 
@@ -292,6 +307,23 @@ wchar_t* __cdecl countingWcsdup (const wchar_t* text)
     return realWcsdup (text);
 }
 
+using PostMessageFunction = BOOL (WINAPI*) (HWND, UINT, WPARAM, LPARAM);
+
+PostMessageFunction realPostMessageW = nullptr;
+PostMessageFunction realPostMessageA = nullptr;
+
+BOOL WINAPI countingPostMessageW (HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    notePost();
+    return realPostMessageW (window, message, w, l);
+}
+
+BOOL WINAPI countingPostMessageA (HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    notePost();
+    return realPostMessageA (window, message, w, l);
+}
+
 using CriticalSectionFunction = void (WINAPI*) (LPCRITICAL_SECTION);
 using SrwLockFunction = void (WINAPI*) (PSRWLOCK);
 
@@ -336,6 +368,8 @@ Hook hooks[] = {
     { "kernel32.dll", "EnterCriticalSection", (void*) &countingEnterCriticalSection, nullptr },
     { "kernel32.dll", "AcquireSRWLockExclusive", (void*) &countingAcquireSRWLockExclusive, nullptr },
     { "kernel32.dll", "AcquireSRWLockShared", (void*) &countingAcquireSRWLockShared, nullptr },
+    { "user32.dll", "PostMessageW", (void*) &countingPostMessageW, nullptr },
+    { "user32.dll", "PostMessageA", (void*) &countingPostMessageA, nullptr },
 };
 
 bool resolveOriginals()
@@ -356,6 +390,8 @@ bool resolveOriginals()
         realEnterCriticalSection = (CriticalSectionFunction) hooks[7].original;
         realAcquireSRWLockExclusive = (SrwLockFunction) hooks[8].original;
         realAcquireSRWLockShared = (SrwLockFunction) hooks[9].original;
+        realPostMessageW = (PostMessageFunction) hooks[10].original;
+        realPostMessageA = (PostMessageFunction) hooks[11].original;
         return realMalloc != nullptr && realCalloc != nullptr && realRealloc != nullptr && realEnterCriticalSection != nullptr;
     }();
     return resolved;
@@ -457,6 +493,7 @@ void start()
     counting.store (false, std::memory_order_release);
     allocations.store (0, std::memory_order_relaxed);
     locks.store (0, std::memory_order_relaxed);
+    posts.store (0, std::memory_order_relaxed);
     countedThread.store (currentThread(), std::memory_order_relaxed);
     counting.store (true, std::memory_order_release);
 }
@@ -469,6 +506,7 @@ Counts stop()
 
 Counts peek()
 {
-    return { allocations.load (std::memory_order_relaxed), locks.load (std::memory_order_relaxed) };
+    return { allocations.load (std::memory_order_relaxed), locks.load (std::memory_order_relaxed),
+             posts.load (std::memory_order_relaxed) };
 }
 } // namespace quenta::host::AudioThreadCounter

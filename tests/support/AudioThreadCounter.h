@@ -5,8 +5,10 @@
 namespace quenta::host
 {
 // Counts what one thread does between start() and stop() that an audio thread must not do: heap
-// allocations (malloc, calloc, realloc, the aligned allocators, operator new) and blocking lock
-// acquisitions (mutexes, read-write locks, critical sections), wherever the caller lives.
+// allocations (malloc, calloc, realloc, the aligned allocators, operator new), blocking lock
+// acquisitions (mutexes, read-write locks, critical sections) and message posts (Windows:
+// PostMessage; Linux: write, by which JUCE's message queue wakes its loop, and any other write
+// there is I/O the audio thread must not do either), wherever the caller lives.
 //
 // Linux: the executable defines these functions itself (forwarding to glibc's) and exports them,
 // so the modules the process loads bind to them too. Windows: the executable and every module
@@ -19,7 +21,7 @@ namespace AudioThreadCounter
 {
 struct Counts
 {
-    std::int64_t allocations = 0, locks = 0;
+    std::int64_t allocations = 0, locks = 0, posts = 0;
 };
 
 bool isAvailable();

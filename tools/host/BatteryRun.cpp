@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace quenta::host::Battery
 {
@@ -117,7 +118,7 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
             if (settings.beforeCall)
                 settings.beforeCall();
 
-            const bool counted = settings.countAllocationsAndLocks && callIndex > 0;
+            const bool counted = settings.countAllocationsAndLocks;
             if (counted)
                 AudioThreadCounter::start();
             instance.process (view);
@@ -134,6 +135,13 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
                     result.mostLocks = counts.locks;
                     result.callWithMostLocks = callIndex;
                 }
+                if (counts.posts > result.mostPosts)
+                {
+                    result.mostPosts = counts.posts;
+                    result.callWithMostPosts = callIndex;
+                }
+                result.totalAllocations += counts.allocations;
+                result.totalPosts += counts.posts;
             }
             ++callIndex;
         }
@@ -148,6 +156,10 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
             for (int i = 0; i < count; ++i)
             {
                 const auto x = out[i];
+                std::uint32_t bits;
+                std::memcpy (&bits, &x, sizeof (bits));
+                result.outputHash = (result.outputHash ^ bits) * 1099511628211ull;
+
                 if (! std::isfinite (x))
                 {
                     if (result.finite)
@@ -193,8 +205,7 @@ SegmentLevels levelsOf (const RunResult& run, size_t segment, const juce::AudioC
             continue;
         const auto peak = run.peaks[segment][(size_t) ch];
         levels.loudest = juce::jmax (levels.loudest, peak);
-        if (loudspeaker < reverberatedLoudspeakers)
-            levels.quietest = loudspeaker == 0 ? peak : juce::jmin (levels.quietest, peak);
+        levels.quietest = loudspeaker == 0 ? peak : juce::jmin (levels.quietest, peak);
         ++loudspeaker;
     }
     return levels;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -113,7 +114,7 @@ struct RunSettings
     int blockSize = 512;
     // When > 0, every host block goes to the plug-in in calls of at most this many samples.
     int callSize = 0;
-    // Count the allocations and locks of every process call but the first of the run.
+    // Count the allocations and locks of every process call of the run, the first included.
     bool countAllocationsAndLocks = false;
     juce::int64 seed = 1;
     // Called on the audio thread before every call to process().
@@ -137,7 +138,12 @@ struct RunResult
     // The most allocations, and the most locks, in one process call.
     juce::int64 mostAllocations = 0, mostLocks = 0;
     int callWithMostAllocations = -1, callWithMostLocks = -1;
+    // Message posts (and other writes) in one call, and the sums over the counted calls.
+    juce::int64 mostPosts = 0, totalAllocations = 0, totalPosts = 0;
+    int callWithMostPosts = -1;
     int numCalls = 0;
+    // FNV-1a over the bits of every output sample: equal for bit-identical outputs.
+    std::uint64_t outputHash = 14695981039346656037ull;
 };
 
 // The LFE positions of a layout.
@@ -149,12 +155,7 @@ juce::Array<int> lfeChannels (const juce::AudioChannelSet& set);
 RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings& settings,
                    const juce::AudioChannelSet& inputLayout, const juce::AudioChannelSet& outputLayout);
 
-// The late reverb feeds and reads the first ten loudspeaker channels (channels but LFE) only: with
-// stereo into 7.1.4, the eleventh may stay silent.
-inline constexpr int reverberatedLoudspeakers = 10;
-
-// The largest peak of a segment over the output channels but LFE, and the quietest peak of the
-// first reverberatedLoudspeakers of them.
+// The largest and the quietest peak of a segment over the output channels but LFE.
 struct SegmentLevels
 {
     float loudest = 0.0f, quietest = 0.0f;

@@ -4,6 +4,7 @@
 #include "tools/host/BatteryRun.h"
 #include "tools/host/ExpectedPlugin.h"
 #include "tools/host/Layouts.h"
+#include "tools/host/RestoreOverHostEdits.h"
 #include "tools/host/StateChunks.h"
 
 #include <juce_events/juce_events.h>
@@ -99,6 +100,7 @@ public:
             { "programs", &Runner::checkPrograms },
             { "lifecycle", &Runner::checkLifecycle },
             { "larger-blocks", &Runner::checkLargerBlocks },
+            { "reproducible", &Runner::checkReproducibleRenders },
         };
 
         juce::StringArray times;
@@ -449,6 +451,7 @@ private:
     {
         juce::int64 allocations = 0, locks = 0;
         bool measured = false;
+        juce::int64 posts = 0;
     };
 
     // The null plug-in run through the same plan as the plug-in; nothing allowed without it.
@@ -473,7 +476,7 @@ private:
         settings.stop = nullptr;
         const auto run = runOnAudioThread (*baseline, plan, settings, layout);
         baseline->release();
-        return { run.mostAllocations, run.mostLocks, true };
+        return { run.mostAllocations, run.mostLocks, true, run.mostPosts };
     }
 
     void checkProcessingMatrix()
@@ -567,8 +570,8 @@ private:
             const auto prefix = layout.name + ", 3 rates x 4 block sizes: ";
             log.check (prefix + "output finite, without denormals", unsafe.none(), unsafe.describe());
             log.check (prefix + "silence in gives silence out", notSilent.none(), notSilent.describe());
-            log.check (prefix + "impulse response on every loudspeaker channel (the first ten)", noImpulseResponse.none(), noImpulseResponse.describe());
-            log.check (prefix + "reverb tail after noise on every loudspeaker channel (the first ten)", noTail.none(), noTail.describe());
+            log.check (prefix + "impulse response on every loudspeaker channel", noImpulseResponse.none(), noImpulseResponse.describe());
+            log.check (prefix + "reverb tail after noise on every loudspeaker channel", noTail.none(), noTail.describe());
 
             const auto lfePositions = lfeChannels (layout.output);
             if (! lfePositions.isEmpty())
@@ -576,9 +579,9 @@ private:
 
             if (counting)
             {
-                log.check (prefix + "no allocation after the first block beyond the host's own", allocations.none(),
+                log.check (prefix + "no allocation in any block, the first included, beyond the host's own", allocations.none(),
                            allocations.describe ("at most " + juce::String (most.allocations) + " per call"));
-                log.check (prefix + "no lock after the first block beyond the host's own", locks.none(),
+                log.check (prefix + "no lock in any block, the first included, beyond the host's own", locks.none(),
                            locks.describe ("at most " + juce::String (most.locks) + " per call"));
             }
         }
@@ -729,12 +732,16 @@ private:
     // 4. Automation from a second thread while audio runs.
     void checkAutomation()
     {
-        // Over VST3 the wrapper hands the changes to the plug-in on the audio thread, where the
-        // parameters' listeners run (their locks are the ones the design names): there the
-        // counts are only shown. Otherwise the changes stay on the automating thread.
+        // Over VST3 the changes reach the plug-in on the audio thread, as parameter changes of
+        // the process call (the audio thread also sets every parameter before each call, so that
+        // every block carries changes), and the parameters' listeners run there: their
+        // listener-list locks are allowed, so only allocations and message posts are judged.
+        // Over VST2 the changes stay on the automating thread and locks are judged too.
         const bool countAllocations = AudioThreadCounter::isAvailable();
-        const bool judgeCounts = countAllocations && options.format != PluginFormat::vst3;
-        juce::int64 mostAllocations = 0, mostLocks = 0;
+        const bool judgeCounts = countAllocations;
+        const bool judgeLocks = judgeCounts && options.format != PluginFormat::vst3;
+        const bool changesInProcessCalls = options.format == PluginFormat::vst3;
+        juce::int64 mostAllocations = 0, mostLocks = 0, mostPosts = 0;
         juce::String mostWhere;
 
         for (size_t k = 0; k < layouts.size(); ++k)
@@ -782,10 +789,17 @@ private:
                 settings.countAllocationsAndLocks = countAllocations;
                 settings.seed = (juce::int64) k;
                 settings.loopUntilStopped = true;
+                juce::Random audioThreadRandom ((juce::int64) k + 7);
                 settings.beforeCall = [&]
                 {
                     while (passes.load() == 0 && ! indices.empty())
                         std::this_thread::yield();
+                    if (changesInProcessCalls)
+                    {
+                        for (auto i : indices)
+                            instance->setParameterValue (i, audioThreadRandom.nextFloat());
+                        changes.fetch_add ((int) indices.size());
+                    }
                     calls.fetch_add (1);
                 };
 
@@ -813,6 +827,7 @@ private:
                     mostWhere = layout.name + ", " + config.describe();
                 }
                 mostLocks = juce::jmax (mostLocks, run.mostLocks);
+                mostPosts = juce::jmax (mostPosts, run.mostPosts);
 
                 juce::String problem;
                 if (! run.finite || ! run.denormalFree)
@@ -822,22 +837,29 @@ private:
                 else if (judgeCounts)
                 {
                     const auto allowed = measureAllowance (layout, config, plan, settings);
-                    if (run.mostAllocations > allowed.allocations || run.mostLocks > allowed.locks)
-                        problem = juce::String (run.mostAllocations) + " allocations and " + juce::String (run.mostLocks)
-                                  + " locks in one call, allowed " + juce::String (allowed.allocations) + " and " + juce::String (allowed.locks);
+                    if (run.mostAllocations > allowed.allocations || run.mostPosts > allowed.posts
+                        || (judgeLocks && run.mostLocks > allowed.locks))
+                        problem = juce::String (run.mostAllocations) + " allocations, " + juce::String (run.mostPosts) + " posts and "
+                                  + juce::String (run.mostLocks) + " locks in one call (" + juce::String (run.totalAllocations)
+                                  + " allocations and " + juce::String (run.totalPosts) + " posts in " + juce::String (run.numCalls)
+                                  + " calls), allowed " + juce::String (allowed.allocations) + ", " + juce::String (allowed.posts)
+                                  + (judgeLocks ? " and " + juce::String (allowed.locks) : juce::String (" (locks not judged)"));
                 }
 
                 log.check (layout.name + ", " + config.describe() + (subBlocks ? " in 32-sample calls" : "")
-                               + ": every parameter automated from another thread, output finite, without denormals"
-                               + (judgeCounts ? ", no allocation or lock beyond the host's own" : ""),
+                               + ": every parameter automated " + (changesInProcessCalls ? "through every process call's parameter changes and " : "")
+                               + "from another thread, output finite, without denormals"
+                               + (judgeCounts ? (judgeLocks ? ", no allocation, message post or lock beyond the host's own"
+                                                            : ", no allocation or message post beyond the host's own") : ""),
                            problem.isEmpty(),
                            problem.isEmpty() ? juce::String (changes.load()) + " changes over " + juce::String (run.numCalls) + " calls" : problem);
             }
         }
 
-        if (countAllocations && ! judgeCounts)
+        if (countAllocations)
             log.note ("most allocations in one process call while automated: " + juce::String (mostAllocations)
-                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most locks: " + juce::String (mostLocks));
+                      + (mostWhere.isNotEmpty() ? " (" + mostWhere + ")" : juce::String()) + "; most message posts: "
+                      + juce::String (mostPosts) + "; most locks: " + juce::String (mostLocks));
     }
 
     //==============================================================================
@@ -919,6 +941,13 @@ private:
         checkRestoresWhileProcessing (freshChunk, changedChunk);
         checkRestoreWithEditor (freshChunk, changedChunk);
         checkCorruptedChunks (changedChunk);
+
+        if (auto edited = createWithLayout (stereo, "state, restores after host edits"))
+        {
+            edited->prepare (48000.0, 512);
+            checkRestoreOverHostEdits (*edited, audioThread, log, 3);
+            edited->release();
+        }
     }
 
     static juce::StringArray stateDocumentProblems (const juce::MemoryBlock& pluginPart)
@@ -1104,6 +1133,18 @@ private:
         {
             return [edit] (const juce::MemoryBlock& part) { return makeBinaryXml (edit (binaryXmlText (part))); };
         };
+        auto nestedInParameters = [] (int levels)
+        {
+            return [levels] (juce::String t)
+            {
+                const auto start = t.indexOf ("<parameters>");
+                const auto end = t.indexOf ("</parameters>");
+                if (start < 0 || end < 0)
+                    return t;
+                return t.substring (0, start) + "<parameters>" + juce::String::repeatedString ("<n>", levels)
+                       + juce::String::repeatedString ("</n>", levels) + t.substring (end);
+            };
+        };
         auto withValues = [] (const juce::String& value)
         {
             return [value] (const juce::MemoryBlock& part)
@@ -1158,19 +1199,15 @@ private:
               {
                   return t.replace ("<discardable>", "<persistent><lastPresetName value=\"x\"/></persistent><discardable>");
               }) },
-            { "parameters holding 2000 nested elements", false, edited ([] (juce::String t)
+            { "parameters holding 2000 nested elements", false, edited (nestedInParameters (2000)) },
+            { "parameters holding 100000 nested elements", false, edited (nestedInParameters (100000)) },
+            { "an instruction then text in the root", false, edited ([] (juce::String t)
               {
-                  juce::String open, close;
-                  for (int i = 0; i < 2000; ++i)
-                  {
-                      open += "<n>";
-                      close += "</n>";
-                  }
-                  const auto start = t.indexOf ("<parameters>");
-                  const auto end = t.indexOf ("</parameters>");
-                  if (start < 0 || end < 0)
-                      return t;
-                  return t.substring (0, start) + "<parameters>" + open + close + t.substring (end);
+                  return t.replace ("<parameters>", "<?x?>text<parameters>");
+              }) },
+            { "an instruction, whitespace and text two levels down", false, edited ([] (juce::String t)
+              {
+                  return t.replace ("<parameters>", "<parameters><n><?x?> \r\n text</n>");
               }) },
             { "every value not a number", true, withValues ("nan") },
             { "every value 1e30", true, withValues ("1e30") },
@@ -1559,6 +1596,82 @@ private:
         }
     }
 
+    //==============================================================================
+    // 9. The same state and input give the same output, bit for bit: in two instances, one with
+    // another history before it took the other's state, and in one instance prepared again. A
+    // bounce done twice, or a frozen track bounced again, must give the same file.
+    void checkReproducibleRenders()
+    {
+        std::vector<const LayoutCase*> cases { &stereoLayout() };
+        const auto largest = std::max_element (layouts.begin(), layouts.end(),
+                                               [] (const LayoutCase& x, const LayoutCase& y) { return x.output.size() < y.output.size(); });
+        if (largest != layouts.end() && largest->output.size() > cases.front()->output.size())
+            cases.push_back (&*largest);
+
+        // Settings away from the defaults, with movement, as host edits.
+        const std::pair<const char*, float> settings[] = { { "Size", 0.35f }, { "Decay", 0.45f }, { "Movement", 0.8f },
+                                                           { "Diffusion", 0.8f }, { "Mix", 0.6f } };
+        const auto apply = [&] (PluginInstance& instance, float offset)
+        {
+            for (const auto& [name, value] : settings)
+                if (const auto index = findParameterByName (instance, name); index >= 0)
+                    instance.setParameterValue (index, std::fmod (value + offset, 1.0f));
+            settle (instance);
+        };
+
+        const Config config { 48000.0, 512 };
+        const Plan plan { { Part::noise, samplesFor (1.0, config.sampleRate) }, { Part::silence, samplesFor (0.5, config.sampleRate) } };
+        RunSettings runSettings;
+        runSettings.blockSize = config.blockSize;
+        runSettings.seed = 5;
+
+        for (const auto* layout : cases)
+        {
+            auto a = createWithLayout (*layout, "reproducible renders");
+            auto b = createWithLayout (*layout, "reproducible renders");
+            if (a == nullptr || b == nullptr)
+                continue;
+
+            // `b` plays at another rate and block size with other settings first.
+            b->prepare (44100.0, 64);
+            apply (*b, 0.3f);
+            RunSettings other;
+            other.blockSize = 64;
+            other.seed = 9;
+            runOnAudioThread (*b, { { Part::noise, 20000 } }, other, *layout);
+            b->release();
+
+            a->prepare (config.sampleRate, config.blockSize);
+            apply (*a, 0.0f);
+            a->release();
+
+            const auto state = a->getState();
+            b->setState (state);
+            b->idle();
+            const auto sameState = sameBytes (b->getState(), state);
+
+            a->prepare (config.sampleRate, config.blockSize);
+            const auto first = runOnAudioThread (*a, plan, runSettings, *layout);
+            a->release();
+
+            b->prepare (config.sampleRate, config.blockSize);
+            const auto fromOther = runOnAudioThread (*b, plan, runSettings, *layout);
+            b->release();
+
+            a->prepare (config.sampleRate, config.blockSize);
+            const auto again = runOnAudioThread (*a, plan, runSettings, *layout);
+            a->release();
+
+            const auto prefix = layout->name + ", " + config.describe() + ", 1 s of noise: ";
+            const auto playing = first.finite && levelsOf (first, 1, layout->output).quietest >= audible;
+            log.check (prefix + "two instances with byte-identical state give bit-identical output",
+                       sameState && playing && fromOther.outputHash == first.outputHash,
+                       ! sameState ? juce::String ("the states differ after the restore")
+                                   : (! playing ? juce::String ("no reverb tail to compare") : juce::String()));
+            log.check (prefix + "one instance prepared again gives bit-identical output", playing && again.outputHash == first.outputHash);
+        }
+    }
+
     const Options& options;
     CheckLog& log;
     std::vector<LayoutCase> layouts;
@@ -1568,7 +1681,8 @@ private:
 
 juce::StringArray getGroupNames()
 {
-    return { "layouts", "parameters", "processing", "tail", "automation", "state", "programs", "lifecycle", "larger-blocks" };
+    return { "layouts", "parameters", "processing", "tail", "automation", "state", "programs", "lifecycle", "larger-blocks",
+             "reproducible" };
 }
 
 void run (const Options& options, CheckLog& log)
