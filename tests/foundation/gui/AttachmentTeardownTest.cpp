@@ -89,7 +89,9 @@ TEST (AttachmentTeardown, EveryWidgetKindInEveryStateLeavesNothingBehind)
             EXPECT_EQ (f.clock.runningTimers(), 0u);
 
             if (const int index = f.hostIndex (kind.parameterID); index >= 0)
+            {
                 EXPECT_EQ (f.host.count (HostRecorder::begin, index), f.host.count (HostRecorder::end, index));
+            }
 
             // Nothing is left to hear the parameter or to fire.
             parameter.setNormalisedValue (0.25f);

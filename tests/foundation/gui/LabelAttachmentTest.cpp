@@ -55,7 +55,9 @@ TEST (LabelAttachment, TypedTextSetsTheParameterAndTheLabelShowsItsOwnText)
         EXPECT_EQ (label.getText(), c.shown);
 
         if (c.hostValues >= 0)
+        {
             EXPECT_EQ (f.host.count (HostRecorder::value, f.hostIndex (c.id)), c.hostValues);
+        }
     }
 }
 
