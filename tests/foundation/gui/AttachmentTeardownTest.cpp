@@ -2,7 +2,10 @@
 
 #include "foundation/gui/attachments/AttachedButton.h"
 #include "foundation/gui/attachments/AttachedLabel.h"
+#include "foundation/gui/attachments/AttachedHandle.h"
 #include "foundation/gui/attachments/AttachedSlider.h"
+#include "foundation/gui/attachments/AttachedToggleButtonGroup.h"
+#include "foundation/gui/attachments/ParameterLockIconButton.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,10 @@ struct WidgetKind
     std::function<std::unique_ptr<juce::Component> (Fixture&)> make;
     // A user action that opens a change gesture, as far as the widget allows one.
     std::function<void (juce::Component&)> startEdit;
+    // A second parameter the widget drives, if any.
+    const char* otherParameterID = nullptr;
+    // Ends the user action where the widget needs it (a mouse button let go).
+    std::function<void (juce::Component&)> endEdit = nullptr;
 };
 
 template <typename W>
@@ -47,6 +54,50 @@ void clickNow (juce::Component& c)
     ppftest::pumpUntil ([] { return false; }, 20);
 }
 
+void clickOption (juce::Component& c)
+{
+    auto& group = dynamic_cast<ToggleButtonGroup&> (c);
+    group.getButton (group.getNumButtons() - 1)->triggerClick();
+    ppftest::pumpUntil ([] { return false; }, 20);
+}
+
+// A pad of 200 x 100 whose one handle is bound to the parameters given.
+std::function<std::unique_ptr<juce::Component> (Fixture&)> padWith (const char* xID, const char* yID)
+{
+    return [xID, yID] (Fixture& f) {
+        auto pad = std::make_unique<XYPadComponent>();
+        auto* x = xID != nullptr ? &f.parameter<ppf::ParameterFloat> (xID) : nullptr;
+        auto* y = yID != nullptr ? &f.parameter<ppf::ParameterFloat> (yID) : nullptr;
+        auto handle = std::make_unique<ppf::AttachedHandle> (*pad, x, y);
+        handle->setSize (10, 10);
+        pad->addHandle (std::move (handle));
+        pad->setBounds (0, 0, 200, 100);
+        return std::unique_ptr<juce::Component> (std::move (pad));
+    };
+}
+
+// Mouse down on the handle and a drag; the mouse button stays down.
+void dragHandle (juce::Component& c)
+{
+    auto& handle = *dynamic_cast<XYPadComponent&> (c).getHandle (0);
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    handle.mouseDown (mouseEventOn (handle, { 5.0f, 5.0f }, left));
+    handle.mouseDrag (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 25.0f, 15.0f }, left,
+                                        juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &handle, &handle,
+                                        juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, true));
+}
+
+void releaseHandle (juce::Component& c)
+{
+    auto& handle = *dynamic_cast<XYPadComponent&> (c).getHandle (0);
+    handle.mouseUp (mouseEventOn (handle, { 5.0f, 5.0f }));
+}
+
+std::unique_ptr<juce::Component> lockButtonFor (Fixture& f)
+{
+    return std::make_unique<ppf::ParameterLockIconButton> (f.bundle, "mix", IconButton::Style {}, juce::Colours::blue, juce::Colours::grey);
+}
+
 const WidgetKind kinds[] {
     { "float slider", "mix", maker<ppf::AttachedSlider<juce::Slider>> ("mix"), dragSlider },
     { "choice slider", "analyzerMode", maker<ppf::AttachedSlider<juce::Slider>> ("analyzerMode"), dragSlider },
@@ -56,6 +107,12 @@ const WidgetKind kinds[] {
     { "bool label", "bypass", maker<ppf::AttachedLabel<juce::Label>> ("bypass"), [] (juce::Component& c) { typeChange (c, "On"); } },
     { "bool button", "bypass", maker<ppf::AttachedButton<juce::TextButton>> ("bypass"), clickNow },
     { "choice button", "analyzerMode", maker<ppf::AttachedButton<juce::TextButton>> ("analyzerMode"), clickNow },
+    { "choice group", "analyzerMode", maker<ppf::AttachedToggleButtonGroup<ToggleButtonGroup>> ("analyzerMode"), clickOption },
+    { "bool group", "bypass", maker<ppf::AttachedToggleButtonGroup<ToggleButtonGroup>> ("bypass"), clickOption },
+    { "x handle", "mix", padWith ("mix", nullptr), dragHandle, nullptr, releaseHandle },
+    { "y handle", "mix", padWith (nullptr, "mix"), dragHandle, nullptr, releaseHandle },
+    { "xy handle", "mix", padWith ("mix", "freq"), dragHandle, "freq", releaseHandle },
+    { "lock button", "mix", lockButtonFor, clickNow },
 };
 } // namespace
 
@@ -81,16 +138,29 @@ TEST (AttachmentTeardown, EveryWidgetKindInEveryStateLeavesNothingBehind)
             if (state == editing || state == editingWithChangeQueued)
                 f.clock.advance (100);
             else if (state == afterGesture)
+            {
+                if (kind.endEdit != nullptr)
+                    kind.endEdit (*widget);
+
                 f.clock.advance (600);
+            }
 
             widget.reset();
 
-            EXPECT_FALSE (parameter.isChangeGestureActive());
             EXPECT_EQ (f.clock.runningTimers(), 0u);
 
-            if (const int index = f.hostIndex (kind.parameterID); index >= 0)
+            for (const char* id : { kind.parameterID, kind.otherParameterID })
             {
-                EXPECT_EQ (f.host.count (HostRecorder::begin, index), f.host.count (HostRecorder::end, index));
+                if (id == nullptr)
+                    continue;
+
+                SCOPED_TRACE (id);
+                EXPECT_FALSE (f.bundle.getParameter (id)->isChangeGestureActive());
+
+                if (const int index = f.hostIndex (id); index >= 0)
+                {
+                    EXPECT_EQ (f.host.count (HostRecorder::begin, index), f.host.count (HostRecorder::end, index));
+                }
             }
 
             // Nothing is left to hear the parameter or to fire.
