@@ -1,4 +1,5 @@
 #include "GuiResourceGenerator.h"
+#include "foundation/gui/IconButton.h"
 #include "foundation/gui/IconData.h"
 #include "tests/support/GuiTest.h"
 
@@ -163,4 +164,31 @@ TEST_F (GuiResourcesTest, CommittedIconsMatchTheirGenerator)
         const auto fresh = quenta::gui_resources::toPathData (icon.path);
         EXPECT_EQ (fresh, juce::MemoryBlock (it->second->bytes, (size_t) it->second->size));
     }
+}
+
+TEST_F (GuiResourcesTest, EveryIconDrawsInAnIconButton)
+{
+    const IconData* icons[] { &tickIconData, &comboBoxArrowIconData, &menuScrollUpIconData, &menuScrollDownIconData,
+                              &handleLeftArrowIconData, &handleRightArrowIconData, &presetMenuIconData,
+                              &presetPreviousIconData, &presetNextIconData, &lockedIconData, &unlockedIconData,
+                              &bypassIconData, &settingsIconData, &tutorialPreviousIconData, &tutorialNextIconData };
+    constexpr int cell = 40;
+    juce::Image sheet (juce::Image::ARGB, cell * (int) std::size (icons), cell, true);
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (0xff14181c));
+    int x = 0;
+    for (const auto* icon : icons)
+    {
+        IconButton button (icon->bytes, icon->size, { false, 4, false, false });
+        button.setSize (cell, cell);
+        const auto image = button.createComponentSnapshot (button.getLocalBounds());
+        int covered = 0;
+        for (int py = 0; py < cell; ++py)
+            for (int px = 0; px < cell; ++px)
+                covered += image.getPixelAt (px, py).getAlpha() > 200 ? 1 : 0;
+        EXPECT_GT (covered, 40) << "icon " << x / cell;
+        g.drawImageAt (image, x, 0);
+        x += cell;
+    }
+    keepImage (sheet, "icons");
 }
