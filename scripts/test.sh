@@ -10,7 +10,10 @@ install_packages "${native_packages[@]}" "${windows_packages[@]}" "${test_packag
 build_windows "$repo/build/windows"
 build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
 
-ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900
+ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900 -LE gui-desktop
+
+# GUI tests that need real windows (keyboard focus, menus, tooltips, mouse): on a virtual display.
+xvfb-run -a ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 300 -L gui-desktop
 
 # The unit tests again, built with ThreadSanitizer: the framework's, engine's and processor's thread
 # crossings are exercised by their stress tests.
