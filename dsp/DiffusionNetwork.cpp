@@ -37,8 +37,7 @@ DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle)
     for (int k = 0; k < numStages; ++k)
         stages.emplace_back (stageCapacity (k));
 
-    crossfade.reset (100);
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
     scratch = std::make_unique<Scratch>();
 
@@ -169,25 +168,10 @@ int DiffusionNetwork::planSegments (int length) noexcept
 
     for (int i = 0; i < length; ++i)
     {
-        ++counter;
-        const auto x = crossfade.getNextValue();
         bool switchHeads = false;
-        bool fadeToB = false;
-
-        if (counter >= period)
-        {
-            counter = 0;
-        }
-        else if (counter == switchPoint)
-        {
-            switchHeads = true;
-            fadeToB = crossfade.getTargetValue() == 0.0f;
-            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-        }
-
-        // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
-        const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
-        const auto heads = bothHeads ? Heads::both : (x == 1.0f ? Heads::b : Heads::a);
+        const auto x = timing.step (0, switchHeads);
+        const auto fadeToB = switchHeads && timing.turn (0);
+        const auto heads = timing.audibleHeads (0, x);
 
         s.weightsA[i] = 1.0f - x;
         s.weightsB[i] = x;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dsp/DiffusionDelayLine.h"
 #include "dsp/MultiChannelFilter.h"
+#include "dsp/ReadHeadSwitch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -97,13 +99,7 @@ private:
         float gain = 0.5f;
     };
 
-    // Which heads a sample reads: only A, only B (outside the crossfades), or both.
-    enum class Heads
-    {
-        a,
-        b,
-        both
-    };
+    using Heads = ReadHeadSwitch<1>::Heads;
 
     // Samples [start, end) of a block read the same heads, and the heads stay in place until
     // the last of them; after it a switch may move heads A or B.
@@ -127,11 +123,8 @@ private:
     float lastSize = 0.0f;
     std::vector<Stage> stages;
 
-    // The timing every line follows: a head switch at counter 1000 of every 1100 samples.
-    int counter = 0;
-    int switchPoint = 1000;
-    int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
+    // The timing every line follows, a DiffusionDelayLine's.
+    ReadHeadSwitch<1> timing;
 
     // The damping filters' coefficients; their states per line, side by side.
     MultiChannelFilter lowDampFilter, highDampFilter;

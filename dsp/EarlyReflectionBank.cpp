@@ -70,8 +70,7 @@ EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numSt
     for (int k = 0; k < count; ++k)
         stages.emplace_back (stageCapacity (k));
 
-    crossfade.reset (100);
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
     sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
     diffusionParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::diffusion);
@@ -249,27 +248,13 @@ template <int lanes>
 void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
 {
     // The step every line's read shares: the counter, the crossfade and the switch point.
-    ++counter;
-    const auto x = crossfade.getNextValue();
     bool switchHeads = false;
-    bool fadeToB = false;
-
-    if (counter >= period)
-    {
-        counter = 0;
-    }
-    else if (counter == switchPoint)
-    {
-        switchHeads = true;
-        fadeToB = crossfade.getTargetValue() == 0.0f;
-        crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-    }
-
+    const auto x = timing.step (0, switchHeads);
+    const auto fadeToB = switchHeads && timing.turn (0);
     const auto weightA = 1.0f - x;
-
-    // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
-    const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
-    const auto onlyB = ! bothHeads && x == 1.0f;
+    const auto heads = timing.audibleHeads (0, x);
+    const auto bothHeads = heads == ReadHeadSwitch<1>::Heads::both;
+    const auto onlyB = heads == ReadHeadSwitch<1>::Heads::b;
     const auto g = gain;
 
     float u[(size_t) lanes];

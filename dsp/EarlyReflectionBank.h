@@ -1,7 +1,9 @@
 #pragma once
 
+#include "dsp/DiffusionDelayLine.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/MultichannelRingBuffer.h"
+#include "dsp/ReadHeadSwitch.h"
 #include "dsp/SpeakerGeometry.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -125,10 +127,7 @@ private:
     std::vector<Stage> stages;
     const bool secondOrder;
 
-    int counter = 0;
-    int switchPoint = 1000;
-    int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
+    ReadHeadSwitch<1> timing; // a DiffusionDelayLine's
     float gain = 0.5f;
 
     // The damping filters' coefficients; their states per lane, side by side.
