@@ -19,6 +19,7 @@ const std::array<float, DiffusionNetwork::numLines> DiffusionNetwork::lineFactor
 
 int DiffusionNetwork::stageCapacity (int stage) noexcept
 {
+    // 1.696: the largest exponent of the delay formula, size 1 (1.6) times the largest line factor (1.06).
     const auto prime = (float) stagePrimes[(size_t) stage];
     return (int) std::ceil (std::pow (prime, 1.696f) * 384000.0f / 44100.0f * 1.05f);
 }
@@ -70,7 +71,8 @@ void DiffusionNetwork::prepare (float internalSampleRate)
     updateDelays (true);
     clear();
 
-    // The gains start at the current "diffusion" rather than waiting for it to move.
+    // The gains start at the current "diffusion" rather than waiting for it to move; "diffusion"
+    // 0 .. 1 gives allpass gains 0 .. 0.5.
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
     setAllpassGains (allpassGain.getTargetValue());
 }
@@ -97,6 +99,7 @@ void DiffusionNetwork::updateDelays (bool force) noexcept
 
     lastSize = z;
 
+    // The delays' exponent runs from 1 (size 0) to 1.6 (size 1) times the line factor.
     const auto s = 1.0f + 0.6f * z;
 
     for (int k = 0; k < numStages; ++k)
@@ -130,7 +133,7 @@ void DiffusionNetwork::updateAllpassGains() noexcept
 void DiffusionNetwork::setAllpassGains (float gain) noexcept
 {
     for (int k = 0; k < numStages; ++k)
-        stages[(size_t) k].gain = k == 3 ? 0.5f : gain; // stage 3 always diffuses with 0.5
+        stages[(size_t) k].gain = k == 3 ? 0.5f : gain; // stage 3 keeps diffusing at "diffusion" 0
 }
 
 void DiffusionNetwork::clear() noexcept

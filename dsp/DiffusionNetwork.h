@@ -29,8 +29,8 @@ class ParameterFloat;
 // The network's input does not depend on its output, so it runs a block at a time: the damping
 // one sample of all lines at a time, then each allpass line over runs of samples during which
 // its heads stay in place and read only what was written before the run, which makes each run
-// a plain vector loop over its samples. The arithmetic per line and sample is that of the
-// line-by-line record.
+// a plain vector loop over its samples. The arithmetic per line and sample is that of a
+// DiffusionDelayLine.
 class DiffusionNetwork
 {
 public:

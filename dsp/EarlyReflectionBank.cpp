@@ -50,6 +50,7 @@ float ImageTap::getGain (int outputChannel) const noexcept
 //==============================================================================
 int EarlyReflectionDiffuser::stageCapacity (int stage) noexcept
 {
+    // 1.3: the delay formula's exponent at size 1.
     const auto prime = (float) stagePrimes[(size_t) stage];
     return (int) std::ceil (std::pow (prime, 1.3f) * 384000.0f / 44100.0f * 1.05f);
 }
@@ -90,7 +91,7 @@ void EarlyReflectionDiffuser::prepare (float rate)
     allpassGain.reset ((double) rate, 0.05);
 
     // Damping and gain start at the current settings rather than ramping up from 0 (a low-pass
-    // at 0 Hz would silence the first 50 ms).
+    // at 0 Hz would silence the first 50 ms); "diffusion" 0 .. 1 gives allpass gains 0 .. 0.5.
     highDampFreq.setCurrentAndTargetValue (highDampFreqParameter->getValue());
     lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
@@ -105,6 +106,7 @@ void EarlyReflectionDiffuser::prepare (float rate)
 
 int EarlyReflectionDiffuser::stageDelay (int stage, float size) const noexcept
 {
+    // From 0.5666 at size 0 to 1.3 at size 1 (0.7333999 is 1.3 - 0.5666 in single precision).
     const auto exponent = 0.5666f + 0.7333999f * size;
     const auto samples = std::pow ((float) stagePrimes[(size_t) stage], exponent) * sampleRate / 44100.0f;
     const auto capacity = (float) stages[(size_t) stage].capacity;
@@ -329,7 +331,6 @@ EarlyReflectionBank::EarlyReflectionBank (ppf::Bundle& bundle, const Multichanne
 
 void EarlyReflectionBank::prepare (float rate)
 {
-    crossfadeSeconds = 0.1f;
     crossfade.reset ((double) rate, 0.1);
     sampleRate = rate;
 

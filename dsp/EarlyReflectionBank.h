@@ -53,8 +53,8 @@ struct ImageTapList
 
 // The diffusion of one bank: per output channel a damping pair (high-pass at "lowDampFreqInHz",
 // low-pass at "highDampFreqInHz") and a chain of Schroeder allpasses with prime-based delays that
-// grow with "size". The allpass lines follow the diffusion network's delay record (two read
-// heads handing over by a 100-sample crossfade at counter 1000 of every 1100 samples).
+// grow with "size". The allpass lines behave as DiffusionDelayLines (two read heads handing over
+// by a 100-sample crossfade at counter 1000 of every 1100 samples).
 //
 // All lines of a stage share one delay, so the lines of all channels run in lockstep: one
 // counter, one crossfade, one pair of heads per stage, and the channels' samples of a stage side
@@ -210,7 +210,6 @@ private:
     std::array<ImageTapList*, 2> playingTaps;
     ImageTapList* pendingTaps;
     bool pendingReady = false;
-    float crossfadeSeconds = 0.01f;
     juce::LinearSmoothedValue<float> crossfade; // weight of slot 1
     EarlyReflectionDiffuser diffuser;
 

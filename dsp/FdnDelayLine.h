@@ -16,13 +16,14 @@
  #define QUENTA_FDN_LINES_SSE 0
 #endif
 
-// One modulated line of the late reverb's feedback delay network, as a record of its fields: a
-// four-tap Catmull-Rom read with two heads that hand over by a crossfade at each line's own
-// period. The network runs its lines side by side in FdnDelayLines, which hands out these
-// records for inspection.
+// The fields of one modulated line of the late reverb's feedback delay network: a four-tap
+// Catmull-Rom read with two heads that hand over by a crossfade at each line's own period. The
+// network runs its lines side by side in FdnDelayLines, which hands out a line's fields as one
+// of these for inspection.
 struct FdnDelayLine
 {
-    // Enough for a delay of p^2 samples at 384 kHz with 50 % to spare, plus the taps' guard.
+    // Enough for a delay of p^2 samples (size 1) at 384 kHz with 50 % to spare, plus the taps'
+    // guard.
     static int capacityForPrime (int prime) noexcept
     {
         const auto p = (float) prime;
