@@ -24,6 +24,12 @@ AudioBridge<SampleType>::AudioBridge (Clock millisecondClock)
     : clock (std::move (millisecondClock))
 {
     lastTimeMs = clock();
+
+    // JUCE's lock shrinks its list of readers at the first read unlock, a reallocation; after
+    // that its storage stays. Done here, so that no push on the audio thread ever allocates.
+    {
+        const juce::ScopedReadLock warmUp (lock);
+    }
 }
 
 template <typename SampleType>
@@ -201,7 +207,7 @@ void AudioBridge<SampleType>::timerCallback()
             listenerChannelInfos = channelInfos;
 
         // Only this thread touches the scratch buffer, so what listeners receive stays valid
-        // while a prepare on the audio thread reshapes the ring.
+        // while a prepare reshapes the ring.
         if (scratch.getNumChannels() != numChannels || scratch.getNumSamples() != fifoSize)
             scratch.setSize (numChannels, fifoSize, false, false, true);
 

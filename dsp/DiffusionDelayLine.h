@@ -71,6 +71,15 @@ struct DiffusionDelayLine
 
     void setDelay (int newDelay) noexcept { delay = juce::jlimit (0, capacity, newDelay); }
 
+    // Both heads where a switch would place them for the current delay, the counter and the
+    // crossfade as after construction: how the diffusion network starts at every prepare.
+    void restart() noexcept
+    {
+        const auto distance = delay + 1 >= capacity ? delay + 1 - capacity : delay + 1;
+        readIndexA = readIndexB = writeIndex - distance < 0 ? writeIndex - distance + capacity : writeIndex - distance;
+        timing.restart (0);
+    }
+
     void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
 
     int capacity;

@@ -71,6 +71,20 @@ void DiffusionNetwork::prepare (float internalSampleRate)
     updateDelays (true);
     clear();
 
+    // The heads where a switch would place them for the current delays.
+    timing.restart (0);
+
+    for (auto& stage : stages)
+    {
+        stage.writeIndex = 0;
+
+        for (int j = 0; j < numLines; ++j)
+        {
+            const auto distance = stage.delay[(size_t) j] + 1;
+            stage.offsetA[(size_t) j] = stage.offsetB[(size_t) j] = distance >= stage.capacity ? distance - stage.capacity : distance;
+        }
+    }
+
     // The gains start at the current "diffusion" rather than waiting for it to move; "diffusion"
     // 0 .. 1 gives allpass gains 0 .. 0.5.
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);

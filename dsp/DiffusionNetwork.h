@@ -50,7 +50,8 @@ public:
     explicit DiffusionNetwork (ppf::Bundle& bundle);
 
     // Rate, smoothers, filters, coefficients, delays and allpass gains for a new stream, and
-    // cleared buffers. Heads, the counter and the crossfade continue.
+    // cleared buffers. The heads start at the current delays with the counter and crossfade as
+    // after construction, so every prepare sounds alike.
     void prepare (float internalSampleRate);
 
     // Damping filters follow "highDampFreqInHz" and "lowDampFreqInHz" with 50 ms ramps.

@@ -102,6 +102,16 @@ void EarlyReflectionDiffuser::prepare (float rate)
     updateDamping (true);
     updateDelays (true);
     updateAllpassGain (true);
+
+    // The heads where a switch would place them for the current delays.
+    timing.restart (0);
+
+    for (auto& stage : stages)
+    {
+        stage.writeIndex = 0;
+        const auto distance = stage.delay + 1;
+        stage.offsetA = stage.offsetB = distance >= stage.capacity ? distance - stage.capacity : distance;
+    }
 }
 
 int EarlyReflectionDiffuser::stageDelay (int stage, float size) const noexcept
@@ -332,6 +342,8 @@ EarlyReflectionBank::EarlyReflectionBank (ppf::Bundle& bundle, const Multichanne
 void EarlyReflectionBank::prepare (float rate)
 {
     crossfade.reset ((double) rate, 0.1);
+    // The fade-in of the new lists goes the same way after every prepare.
+    crossfade.setCurrentAndTargetValue (0.0f);
     sampleRate = rate;
 
     // Lists made for another rate could reach beyond the new input delay.

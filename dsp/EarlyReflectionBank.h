@@ -73,8 +73,9 @@ public:
     // Only the stages in use are allocated.
     EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping);
 
-    // Rate, smoothers, zeroed filter states, coefficients, delays and gains; the lines keep their
-    // contents and timing.
+    // Rate, smoothers, zeroed filter states, coefficients, delays and gains; the heads start at
+    // the current delays with the counter and crossfade as after construction, so every prepare
+    // sounds alike. The lines keep their contents.
     void prepare (float rate);
 
     void updateDelays (bool force) noexcept;

@@ -74,6 +74,10 @@ public:
     // The delay for the line's next head switch, limited to [1, capacity - 3] and truncated.
     void setDelay (int line, float delayInSamples) noexcept;
 
+    // Starts the line over as after construction, but with both heads already at this delay and
+    // the counter at 0, so every start sounds alike and at once. The buffer is left as it is.
+    void restart (int line, float delayInSamples) noexcept;
+
     // A modulation is far shorter than the line; anything else (not a number) reads as none.
     float getModulationLimit (int line) const noexcept { return modulationLimit[line]; }
 
@@ -143,6 +147,21 @@ inline void FdnDelayLines::setDelay (int line, float delayInSamples) noexcept
 {
     const auto highest = (float) (capacity[line] - 3);
     delay[line] = (int) (delayInSamples > 1.0f ? (delayInSamples < highest ? delayInSamples : highest) : 1.0f);
+}
+
+inline void FdnDelayLines::restart (int line, float delayInSamples) noexcept
+{
+    const FdnDelayLine initial;
+    writeIndex[line] = initial.writeIndex;
+    timing.restart (line);
+    setDelay (line, delayInSamples);
+
+    auto position = writeIndex[line] - delay[line];
+
+    if (position < 0)
+        position += capacity[line];
+
+    readIndexA[line] = readIndexB[line] = position;
 }
 
 inline float FdnDelayLines::tap (int line, int head, int offset, float w0, float w1, float w2, float w3) const noexcept

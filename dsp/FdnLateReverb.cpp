@@ -171,17 +171,32 @@ void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
     crossoverState.clear();
     bellState.clear();
 
+    // Every prepare starts from the same point: the same periods, the heads at the delays of the
+    // current size and the modulation at phase 0, whatever was played before.
+    random.setSeed (randomSeed);
+    phase = 0.0f;
+    const auto size = sizeParameter->getValue();
+
     for (int i = 0; i < numLines; ++i)
     {
         const auto r = 0.8f + 0.40000004f * random.nextFloat();
         const auto period = (int) std::nearbyint (r * 0.1f * sampleRate);
         const auto periodB = (int) std::nearbyint (r * 0.038f * sampleRate);
         lines.setPeriods (i, period, periodB);
+        lines.restart (i, targetDelay (i, size));
     }
 
     lines.clear();
 
     updateFilters (true);
+}
+
+template <typename SampleType>
+float FdnLateReverb<SampleType>::targetDelay (int line, float size) const noexcept
+{
+    // From p^1.5333 (size 0) to p^2 (size 1) samples at 44.1 kHz.
+    const auto exponent = 1.5333333f + 0.4666667f * limitTo (size, 0.0f, 1.0f);
+    return std::round (std::pow ((float) primes[(size_t) line], exponent) * sampleRate / 44100.0f);
 }
 
 template <typename SampleType>
@@ -233,14 +248,10 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
     diffusionNetwork.updateAllpassGainTarget();
     diffusionNetwork.updateDelays (false);
 
-    // Line delays grow from p^1.5333 (size 0) to p^2 (size 1) samples at 44.1 kHz.
-    const auto exponent = 1.5333333f + 0.4666667f * limitTo (sizeParameter->getValue(), 0.0f, 1.0f);
+    // The same delay every sample of the block; it takes effect at the line's next switch.
+    const auto size = sizeParameter->getValue();
     for (int i = 0; i < numLines; ++i)
-    {
-        // The same delay every sample of the block; it takes effect at the line's next switch.
-        const auto targetDelay = std::round (std::pow ((float) primes[(size_t) i], exponent) * sampleRate / 44100.0f);
-        lines.setDelay (i, targetDelay);
-    }
+        lines.setDelay (i, targetDelay (i, size));
 
     const SampleType* inputChannels[maxChannels] = {};
     SampleType* wetChannels[maxChannels] = {};

@@ -50,8 +50,11 @@ public:
     // Zeroes the lines, the diffusion network and the filter states; timing and settings stay.
     void clearState() noexcept;
 
-    // The source of the lines' random periods; seed it for reproducible output.
-    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+    // The seed of the lines' random periods. Every prepare starts the draw from it again, so
+    // that the same settings and input give the same output in every instance and after every
+    // prepare.
+    static constexpr juce::int64 defaultRandomSeed = 0x51564337;
+    void setRandomSeed (juce::int64 seed) noexcept { randomSeed = seed; }
 
     float getInternalSampleRate() const noexcept { return sampleRate; }
     FdnDelayLine getLine (int index) const noexcept { return lines.getLine (index); }
@@ -61,6 +64,7 @@ private:
     void parameterChanged (juce::StringRef paramID, float value) override;
 
     void storeDecayTargets() noexcept;
+    float targetDelay (int line, float size) const noexcept;
     // On the processing thread: the targets the parameter callbacks stored become the smoothers'
     // targets.
     void applyParameterTargets() noexcept;
@@ -113,7 +117,8 @@ private:
     };
 
     Targets targets;
-    juce::Random random;
+    juce::int64 randomSeed = defaultRandomSeed;
+    juce::Random random { defaultRandomSeed };
 
     // Per block of the diffusion network's length: the spread and diffused input of every line,
     // frame by frame.

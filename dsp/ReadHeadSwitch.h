@@ -47,6 +47,16 @@ public:
         countdown[lane] = 0;
     }
 
+    // The lane's counter and crossfade as after construction, its timing kept: how every
+    // prepare starts the lines, so that each one sounds alike.
+    void restart (int lane) noexcept
+    {
+        counter[lane] = 0;
+        crossfade[lane] = crossfadeTarget[lane] = 0.0f;
+        crossfadeStep[lane] = 0.0f;
+        countdown[lane] = 0;
+    }
+
     // One sample of a lane: head B's weight in it; switchDue tells whether the heads switch
     // after it (by turn()).
     float step (int lane, bool& switchDue) noexcept

@@ -41,7 +41,7 @@ public:
     // nothing, locks nothing.
     void process (const juce::dsp::AudioBlock<SampleType>& block) noexcept;
 
-    // The late reverb's source of random line periods; seed it for reproducible output.
+    // The seed of the late reverb's random line periods, taken up at every prepare.
     void setRandomSeed (juce::int64 seed) noexcept { lateReverb.setRandomSeed (seed); }
 
     float getSampleRate() const noexcept { return sampleRate; }

@@ -55,6 +55,9 @@ const juce::XmlElement* XmlFactoryPresetDatabase::getOnlyChildElement (const juc
 
 std::unique_ptr<juce::XmlElement> XmlFactoryPresetDatabase::parseXmlText (const juce::String& text)
 {
+    if (! isSafeXmlText (text))
+        return {};
+
     // A document made from a string has no input source, so SYSTEM references resolve to nothing.
     juce::XmlDocument document (text);
     return document.getDocumentElement();
@@ -79,7 +82,7 @@ bool XmlFactoryPresetDatabase::loadPreset (int position, PresetBackend::PresetTa
         return false;
 
     juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*presets[(size_t) position].state, block);
+    writeXmlChunk (*presets[(size_t) position].state, block);
     target.setPresetState (block.getData(), (int) block.getSize());
     return true;
 }

@@ -198,7 +198,7 @@ void XmlUserPresetDatabase::rescan()
             }
 
             juce::String text;
-            if (! loadTextFile (file, text))
+            if (! loadTextFile (file, text) || ! isSafeXmlText (text))
             {
                 errors.add ("-> File \"" + fileName + "\" is no XML file!");
                 continue;
@@ -225,7 +225,7 @@ void XmlUserPresetDatabase::rescan()
             }
 
             Preset record;
-            juce::AudioProcessor::copyXmlToBinary (*state, record.state);
+            writeXmlChunk (*state, record.state);
             record.owner = xml->getStringAttribute ("owner");
             record.file = file;
             record.name = nameForFile (file);
@@ -381,7 +381,7 @@ bool XmlUserPresetDatabase::writePresetFile (const Preset& record, bool overwrit
     juce::XmlElement xml ("Preset");
     xml.setAttribute ("owner", record.owner);
 
-    if (auto state = juce::AudioProcessor::getXmlFromBinary (record.state.getData(), (int) record.state.getSize()))
+    if (auto state = parseXmlChunk (record.state.getData(), record.state.getSize()))
         xml.addChildElement (state.release());
 
     // Creating the file creates missing category folders.

@@ -2,6 +2,7 @@
 
 #include "foundation/ChannelLayouts.h"
 #include "foundation/Constants.h"
+#include "foundation/TextFiles.h"
 #include "foundation/ppf/FrameworkMessages.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 #include "processor/ParameterDefinitions.h"
@@ -16,30 +17,6 @@ const char* const crlf = "\r\n";
 void showInAlertWindow (const PluginStateMessage& message, juce::Component* associatedComponent)
 {
     ppf::showMessageBoxIfPossible (message.icon, message.title, message.text, associatedComponent);
-}
-
-// The chunk's element, or null. The XML text must be there as long as the chunk says (a cut
-// chunk would otherwise parse as the elements before the cut, since the parser closes what is
-// open, and the parameters after it would silently fall back to their defaults), and it must be
-// valid UTF-8.
-std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int size)
-{
-    constexpr juce::uint32 magic = 0x21324356;
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || size <= headerSize || juce::ByteOrder::littleEndianInt (data) != magic)
-        return {};
-
-    const auto textLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (textLength <= 0 || textLength > (juce::int64) size - headerSize)
-        return {};
-
-    // JUCE's parser reads past the end of text that is not valid UTF-8.
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + headerSize, (int) textLength))
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (data, size);
 }
 } // namespace
 
@@ -61,6 +38,9 @@ TzSurroundReverbAudioProcessor::TzSurroundReverbAudioProcessor()
     bundle.addChangeListener (this);
 
     presetBackend.loadPreset (1);
+
+    // A host that processes before it prepares gets an engine for the default rate and size.
+    prepareEngine();
 }
 
 TzSurroundReverbAudioProcessor::~TzSurroundReverbAudioProcessor()
@@ -90,17 +70,21 @@ juce::StringArray TzSurroundReverbAudioProcessor::getAlternateDisplayNames() con
 
 void TzSurroundReverbAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock lock (getCallbackLock());
+
     // A host that reports no usable rate or size still gets an engine sized for something.
-    preparedSampleRate.store (sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0);
-    preparedBlockSize.store (2 * juce::jlimit (1, 1 << 20, samplesPerBlock));
-    rePreparePending.store (true);
+    preparedSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+    preparedBlockSize = 2 * juce::jlimit (1, 1 << 20, samplesPerBlock);
+
+    prepareEngine();
 }
 
 void TzSurroundReverbAudioProcessor::releaseResources() {}
 
 void TzSurroundReverbAudioProcessor::processorLayoutsChanged()
 {
-    rePreparePending.store (true);
+    // Hosts change the layout with processing stopped, and not every one prepares afterwards.
+    prepareEngine();
 }
 
 //==============================================================================
@@ -122,23 +106,25 @@ void TzSurroundReverbAudioProcessor::prepareAudioBridge()
     for (int i = 0; i < numOuts; ++i)
         channels.push_back ({ juce::AudioChannelSet::getAbbreviatedChannelTypeName (outputs.getTypeOfChannel (i)), AudioBridgeChannelInfo::output });
 
-    audioBridge.prepare (preparedSampleRate.load(), numIns + numOuts, std::move (channels));
+    audioBridge.prepare (preparedSampleRate, numIns + numOuts, std::move (channels));
 }
 
-void TzSurroundReverbAudioProcessor::rePrepare()
+void TzSurroundReverbAudioProcessor::prepareEngine()
 {
+    // Hosts prepare and change layouts with processing stopped; one that does not waits here
+    // instead of meeting a half-prepared engine.
+    const juce::ScopedLock lock (getCallbackLock());
+
     prepareAudioBridge();
 
     channelMapping.rebuild (getChannelLayoutOfBus (false, 0));
 
     // Four times the host's largest block.
-    engineMaximumBlockSize = 2 * preparedBlockSize.load();
+    engineMaximumBlockSize = 2 * preparedBlockSize;
 
-    const juce::dsp::ProcessSpec spec { preparedSampleRate.load(), (juce::uint32) engineMaximumBlockSize,
+    const juce::dsp::ProcessSpec spec { preparedSampleRate, (juce::uint32) engineMaximumBlockSize,
                                         (juce::uint32) channelMapping.engineLayout.size() };
     reverb.prepare (spec, channelMapping.engineLayout);
-
-    enginePrepared = true;
 }
 
 void TzSurroundReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -146,11 +132,6 @@ void TzSurroundReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     const auto totalIns = getTotalNumInputChannels();
     const auto totalOuts = getTotalNumOutputChannels();
     restoreGuard.setProcessBlockCalled();
-
-    // Taken before preparing, so a prepareToPlay that lands during this one is not lost. A block
-    // that comes before any prepareToPlay prepares for the default rate and size.
-    if (rePreparePending.exchange (false) || ! enginePrepared)
-        rePrepare();
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -381,7 +362,7 @@ void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, R
                             juce::MessageBoxIconType::WarningIcon });
     };
 
-    auto xml = readStateChunk (data, size);
+    auto xml = parseXmlChunk (data, size > 0 ? (size_t) size : 0);
 
     if (xml == nullptr)
     {

@@ -116,7 +116,9 @@ private:
     void postStateMessage (PluginStateMessage message);
     void postReport (const ppf::WarningsAndErrors& report, const juce::String& title, const juce::String& intro);
 
-    void rePrepare();
+    // Bridge, channel mapping and engine for the current rate, block size and layout: all the
+    // allocating and heavy work, done where the host has stopped processing.
+    void prepareEngine();
     void prepareAudioBridge();
     void processPiece (const juce::dsp::AudioBlock<float>& full, int numIns, int totalIns, int totalOuts, bool bypassed);
     void migrateStateToVersion (PluginState& state, int version, std::initializer_list<const juce::String*> parameterIDs) const;
@@ -132,14 +134,11 @@ public:
 private:
     SurroundReverb<float> reverb;
 
-    // Set by prepareToPlay and processorLayoutsChanged on any thread, consumed by the next block.
-    std::atomic<bool> rePreparePending { false };
-    std::atomic<double> preparedSampleRate { 44100.0 };
-    std::atomic<int> preparedBlockSize { 256 };
-
-    // Audio thread only.
+    // Written by prepareEngine under the callback lock, which JUCE's wrappers hold around every
+    // process call; read by the audio thread.
+    double preparedSampleRate = 44100.0;
+    int preparedBlockSize = 256;
     ProcessorChannelMapping channelMapping;
-    bool enginePrepared = false;
     int engineMaximumBlockSize = 512;
 
     ppf::ParameterBool* bypassParameter = nullptr;

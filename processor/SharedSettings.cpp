@@ -82,7 +82,9 @@ public:
             return false;
 
         juce::String text;
-        const auto xml = settingsFile.existsAsFile() && loadTextFile (settingsFile, text) ? juce::parseXML (text) : nullptr;
+        const auto xml = settingsFile.existsAsFile() && loadTextFile (settingsFile, text) && isSafeXmlText (text)
+                             ? juce::parseXML (text)
+                             : nullptr;
 
         if (xml == nullptr || ! xml->hasTagName (treeType.toString()))
         {

@@ -10,7 +10,10 @@ install_packages "${native_packages[@]}" "${windows_packages[@]}" "${test_packag
 build_windows "$repo/build/windows"
 build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
 
-ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900
+ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900 -LE gui-desktop
+
+# GUI tests that need real windows (keyboard focus, menus, tooltips, mouse): on a virtual display.
+xvfb-run -a ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 300 -L gui-desktop
 
 # The unit tests again, built with ThreadSanitizer: the framework's, engine's and processor's thread
 # crossings are exercised by their stress tests.
@@ -20,11 +23,19 @@ cmake --build "$repo/build/tsan" -j "$jobs" --target quenta_unit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$repo/build/tsan" -j "$jobs" --output-on-failure --timeout 900 -LE 'plugin|wine'
 
-# The plug-in state reader under libFuzzer: built with clang and the address and undefined-behaviour
-# sanitizers, run for a fixed number of inputs (about a minute).
+# The readers of XML from outside (plug-in state, user presets, preset packs, shared settings) under
+# libFuzzer: built with clang and the address and undefined-behaviour sanitizers, each run for a
+# fixed number of inputs or a minute, whichever ends first, five seconds at most per input.
 cmake -S "$repo" -B "$repo/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENTA_ASAN=ON -DQUENTA_FUZZ=ON \
     -DQUENTA_BUILD_BENCHMARKS=OFF \
     -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-cmake --build "$repo/build/fuzz" -j "$jobs" --target quenta_state_fuzzer
-"$repo/tests/processor/fuzz/run-state-fuzzer.sh" "$repo/build/fuzz/tests/processor/quenta_state_fuzzer" 20000
+cmake --build "$repo/build/fuzz" -j "$jobs" --target quenta_state_fuzzer quenta_settings_fuzzer \
+    quenta_user_preset_fuzzer quenta_preset_pack_fuzzer
+fuzz="$repo/build/fuzz/tests"
+run_fuzzer="$repo/tests/processor/fuzz/run-fuzzer.sh"
+xml_dict="$repo/tests/presets/fuzz/xml.dict"
+"$repo/tests/processor/fuzz/run-state-fuzzer.sh" "$fuzz/processor/quenta_state_fuzzer" 20000 60
+"$run_fuzzer" "$fuzz/presets/quenta_user_preset_fuzzer" "$repo/tests/presets/fuzz/user-seeds" "$xml_dict" 20000 60
+"$run_fuzzer" "$fuzz/presets/quenta_preset_pack_fuzzer" "$repo/tests/presets/fuzz/pack-seeds" "$xml_dict" 20000 60
+"$run_fuzzer" "$fuzz/processor/quenta_settings_fuzzer" "$repo/tests/processor/fuzz/settings-seeds" "$xml_dict" 20000 60

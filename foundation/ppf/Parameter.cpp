@@ -1,6 +1,8 @@
 #include "foundation/ppf/Parameter.h"
 
 #include "foundation/Constants.h"
+#include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/ppf/WarningsAndErrors.h"
 
 namespace ppf
 {
@@ -56,6 +58,43 @@ void Parameter::restoreFromState (const juce::XmlElement& stateElement, Warnings
         return;
 
     restore (stateElement, warnings);
+}
+
+std::unique_ptr<juce::XmlElement> Parameter::createStateElement() const
+{
+    if (! isSavedInState())
+        return nullptr;
+
+    return std::make_unique<juce::XmlElement> ("param_" + paramID);
+}
+
+const juce::XmlElement* Parameter::findStateElement (const juce::XmlElement& stateElement, WarningsAndErrors& warnings)
+{
+    const auto* element = stateElement.getChildByName ("param_" + paramID);
+
+    if (element == nullptr && isRestoredFromState())
+        resetWithEntry (warnings, FrameworkMessages::noDataResetToDefault);
+
+    return element;
+}
+
+void Parameter::resetForIncompatibleData (WarningsAndErrors& warnings)
+{
+    resetWithEntry (warnings, FrameworkMessages::incompatibleDataResetToDefault);
+}
+
+void Parameter::resetWithEntry (WarningsAndErrors& warnings, const juce::String& message)
+{
+    resetToDefault();
+    warnings.add ({ WarningsAndErrors::valueMissing, name, paramID,
+                    juce::translate (message) + "'" + getValueTextForEntries() + "'" + juce::translate (".") });
+}
+
+void Parameter::addAdjustedEntry (WarningsAndErrors& warnings, const juce::String& message, const juce::String& readText)
+{
+    warnings.add ({ WarningsAndErrors::valueAdjusted, name, paramID,
+                    juce::translate (message) + "('" + readText + "' -> '" + getValueTextForEntries() + "')"
+                        + juce::translate (".") });
 }
 
 bool Parameter::isLocked() const noexcept

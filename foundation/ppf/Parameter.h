@@ -59,8 +59,29 @@ public:
 protected:
     Parameter (const juce::String& displayName, const juce::String& parameterID);
 
+    // What every kind's createXml and restore share; the kinds read and write the "val" attribute.
+
+    // A new element "param_" + ID for the saved state, or null when this parameter is not saved.
+    std::unique_ptr<juce::XmlElement> createStateElement() const;
+
+    // This parameter's element of stateElement (the tag in any case). Without one, a parameter
+    // that is restored from the state is reset to its default with a valueMissing entry.
+    const juce::XmlElement* findStateElement (const juce::XmlElement& stateElement, WarningsAndErrors& warnings);
+
+    // The element's value cannot be read: reset to the default, with a valueMissing entry.
+    void resetForIncompatibleData (WarningsAndErrors& warnings);
+
+    // The value read lay outside the parameter's values: a valueAdjusted entry, the translated
+    // message followed by ('read' -> 'held').
+    void addAdjustedEntry (WarningsAndErrors& warnings, const juce::String& message, const juce::String& readText);
+
+    // The current value as the restore entries quote it.
+    virtual juce::String getValueTextForEntries() const = 0;
+
 private:
     class LockValueSource;
+
+    void resetWithEntry (WarningsAndErrors& warnings, const juce::String& message);
 
     const juce::String name;
     const juce::String paramID;

@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterBool.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/ppf/ParameterValueSource.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 
 namespace ppf
@@ -15,30 +16,15 @@ namespace
 
 //==============================================================================
 // juce::Value view of a Bool parameter. Ints above 0 and doubles above 0.5 mean true; other
-// kinds of var are ignored. Writes form one gesture that ends 500 ms after the last write.
-class ParameterBool::ParameterBoolValueSource final : public juce::Value::ValueSource,
-                                                      private ParameterBool::Listener,
-                                                      private juce::Timer
+// kinds of var (a bool among them) are ignored.
+class ParameterBool::ParameterBoolValueSource final : public ParameterValueSource<ParameterBool>
 {
 public:
-    explicit ParameterBoolValueSource (ParameterBool& p)
-        : parameter (&p)
-    {
-        parameter->addAsyncListener (this, true);
-    }
-
-    ~ParameterBoolValueSource() override
-    {
-        if (gestureOpen)
-            parameter->endChangeGesture();
-
-        parameter->removeAsyncListener (this);
-        stopTimer();
-    }
+    using ParameterValueSource::ParameterValueSource;
 
     juce::var getValue() const override
     {
-        return parameter->getValue();
+        return parameter.getValue();
     }
 
     void setValue (const juce::var& newValue) override
@@ -52,51 +38,20 @@ public:
         else
             return;
 
-        if (b == parameter->getValue())
+        if (b == parameter.getValue())
             return;
 
-        if (! gestureOpen)
-        {
-            gestureOpen = true;
-            parameter->beginChangeGesture();
-        }
-
-        parameter->setValue (b);
-        startTimer (500);
+        change ([this, b] { parameter.setValue (b); });
     }
 
 private:
-    void timerCallback() override
-    {
-        stopTimer();
-
-        if (gestureOpen)
-            parameter->endChangeGesture();
-
-        gestureOpen = false;
-    }
-
-    void parameterChanged (juce::StringRef, bool) override
-    {
-        sendChangeMessage (true);
-    }
-
-    bool gestureOpen = false;
-    ParameterBool* parameter;
+    void parameterChanged (juce::StringRef, bool) override { sendChangeMessage (true); }
 };
 
 //==============================================================================
 ParameterBool::ParameterBool (const ParameterBoolDef& def)
-    : NotifyingParameter (def.name, def.paramID),
-      definition (def)
+    : ParameterKind (def)
 {
-}
-
-ParameterBool::~ParameterBool() = default;
-
-int ParameterBool::getPersistence() const
-{
-    return definition.persistence.get();
 }
 
 void ParameterBool::resetToDefault()
@@ -121,6 +76,7 @@ float ParameterBool::getNormalisedValue() const
 
 void ParameterBool::setNormalisedValue (float normalisedValue)
 {
+    // NaN gives false.
     setValue (normalisedValue >= 0.5f);
 }
 
@@ -141,42 +97,33 @@ float ParameterBool::getNormalisedValueForText (const juce::String& text) const
 
 std::unique_ptr<juce::XmlElement> ParameterBool::createXml (WarningsAndErrors&) const
 {
-    if (! isSavedInState())
-        return nullptr;
+    auto element = createStateElement();
 
-    auto element = std::make_unique<juce::XmlElement> ("param_" + getParamID());
-    element->setAttribute ("val", boolText (getValue()));
+    if (element != nullptr)
+        element->setAttribute ("val", boolText (getValue()));
+
     return element;
 }
 
 void ParameterBool::restore (const juce::XmlElement& stateElement, WarningsAndErrors& warnings)
 {
-    const auto* child = stateElement.getChildByName ("param_" + getParamID());
+    const auto* element = findStateElement (stateElement, warnings);
 
-    if (child == nullptr)
-    {
-        if (! isRestoredFromState())
-            return;
-
-        resetToDefault();
-        warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::noDataResetToDefault)
-                            + "'" + boolText (getValue()) + "'" + juce::translate (".") });
+    if (element == nullptr)
         return;
-    }
 
-    const auto text = child->getStringAttribute ("val", "invalid").trim();
+    // Only the exact words: "True" or "1" are not a saved bool.
+    const auto text = element->getStringAttribute ("val", "invalid").trim();
 
     if (text == "true" || text == "false")
-    {
         setValue (text == "true");
-        return;
-    }
+    else
+        resetForIncompatibleData (warnings);
+}
 
-    resetToDefault();
-    warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                    juce::translate (FrameworkMessages::incompatibleDataResetToDefault)
-                        + "'" + boolText (getValue()) + "'" + juce::translate (".") });
+juce::String ParameterBool::getValueTextForEntries() const
+{
+    return boolText (getValue());
 }
 
 Parameter& ParameterBool::assign (bool newValue)
@@ -199,13 +146,15 @@ ParameterBoolNonAutomatable::ParameterBoolNonAutomatable (const ParameterBoolDef
 
 void ParameterBoolNonAutomatable::setValue (bool newValue)
 {
+    // Every set notifies, also an unchanged value: the Automatable variant hears only changes,
+    // through its host parameter.
     value.store (newValue, std::memory_order_relaxed);
     notifyValueChanged (newValue);
 }
 
 //==============================================================================
 ParameterBoolAutomatable::ParameterBoolAutomatable (const ParameterBoolDef& def, const HostParameterSink& sink)
-    : ParameterBool (def)
+    : AutomatableParameter (def)
 {
     const auto textToBool = def.textToBool;
 
@@ -214,62 +163,37 @@ ParameterBoolAutomatable::ParameterBoolAutomatable (const ParameterBoolDef& def,
                           .withStringFromValueFunction (def.boolToText)
                           .withValueFromStringFunction ([textToBool] (const juce::String& text) { return textToBool (text); });
 
-    auto host = std::make_unique<juce::AudioParameterBool> (juce::ParameterID { def.paramID, 1 },
-                                                            def.name,
-                                                            def.getDefaultValue(),
-                                                            attributes);
-    hostParameter = host.get();
-
-    sink (std::move (host));
-
-    hostParameter->addListener (this);
-    lastValue.store (static_cast<const juce::AudioProcessorParameter&> (*hostParameter).getValue() >= 0.5f,
-                    std::memory_order_relaxed);
-}
-
-ParameterBoolAutomatable::~ParameterBoolAutomatable()
-{
-    hostParameter->removeListener (this);
-}
-
-const juce::NormalisableRange<float>& ParameterBoolAutomatable::getNormalisableRange() const
-{
-    return hostParameter->getNormalisableRange();
+    attach (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { def.paramID, 1 },
+                                                        def.name,
+                                                        def.getDefaultValue(),
+                                                        attributes),
+            sink);
+    lastValue.store (host().getValue() >= 0.5f, std::memory_order_relaxed);
 }
 
 void ParameterBoolAutomatable::setValue (bool newValue)
 {
-    juce::AudioProcessorParameter& host = *hostParameter;
     const auto normalised = newValue ? 1.0f : 0.0f;
 
     // A host may leave any value between 0 and 1 (0.65 reads as true): the host parameter is set
     // whenever it does not hold exactly 0 or 1 for this value, so that after a restore the host
     // reads what was restored. Listeners still hear only changes of the bool.
-    if (newValue == lastValue.load (std::memory_order_relaxed) && host.getValue() == normalised)
+    if (newValue == lastValue.load (std::memory_order_relaxed) && host().getValue() == normalised)
         return;
 
-    host.setValue (normalised);
-    host.sendValueChangedMessageToListeners (normalised);
+    host().setValue (normalised);
+    host().sendValueChangedMessageToListeners (normalised);
 }
 
 void ParameterBoolAutomatable::parameterValueChanged (int, float newValue)
 {
+    // NaN reads as false, as juce::AudioParameterBool reads it (a Float puts its host back).
     const bool b = newValue >= 0.5f;
 
     if (lastValue.exchange (b, std::memory_order_relaxed) == b)
         return;
 
     notifyValueChanged (b);
-}
-
-void ParameterBoolAutomatable::hostGestureBegan()
-{
-    hostParameter->beginChangeGesture();
-}
-
-void ParameterBoolAutomatable::hostGestureEnded()
-{
-    hostParameter->endChangeGesture();
 }
 
 } // namespace ppf

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "foundation/ppf/Parameter.h"
+#include "foundation/ppf/AutomatableParameter.h"
+#include "foundation/ppf/ParameterKind.h"
 
 namespace ppf
 {
@@ -14,14 +15,11 @@ public:
 };
 
 // A two-state parameter.
-class ParameterBool : public NotifyingParameter<bool, ParameterBoolListener>
+class ParameterBool : public ParameterKind<ParameterBoolDef, bool, ParameterBoolListener>
 {
 public:
     using Listener = ParameterBoolListener;
 
-    ~ParameterBool() override;
-
-    int getPersistence() const override;
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;
@@ -39,15 +37,13 @@ public:
     // A plain atomic read, safe on any thread.
     virtual bool getValue() const = 0;
 
-    const ParameterBoolDef& getDefinition() const noexcept { return definition; }
-
 protected:
     explicit ParameterBool (const ParameterBoolDef& def);
 
     bool getValueForListeners() const override { return getValue(); }
     void callParameterChanged (Listener& listener, bool newValue) override;
 
-    const ParameterBoolDef definition;
+    juce::String getValueTextForEntries() const override;
 
 private:
     class ParameterBoolValueSource;
@@ -70,26 +66,17 @@ private:
 };
 
 // Wraps a juce::AudioParameterBool that it creates and hands to the sink.
-class ParameterBoolAutomatable final : public ParameterBool,
-                                       private juce::AudioProcessorParameter::Listener
+class ParameterBoolAutomatable final : public AutomatableParameter<ParameterBool, juce::AudioParameterBool>
 {
 public:
     ParameterBoolAutomatable (const ParameterBoolDef& def, const HostParameterSink& sink);
-    ~ParameterBoolAutomatable() override;
 
-    bool isConstant() const override { return false; }
-    const juce::NormalisableRange<float>& getNormalisableRange() const override;
     void setValue (bool newValue) override;
     bool getValue() const override { return lastValue.load (std::memory_order_relaxed); }
 
 private:
-    void hostGestureBegan() override;
-    void hostGestureEnded() override;
-
     void parameterValueChanged (int parameterIndex, float newValue) override;
-    void parameterGestureChanged (int, bool) override {}
 
-    juce::AudioParameterBool* hostParameter = nullptr;
     std::atomic<bool> lastValue { false };
 };
 

@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterChoice.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/ppf/ParameterValueSource.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 
 #include <cmath>
@@ -18,32 +19,17 @@ namespace
 } // namespace
 
 //==============================================================================
-// juce::Value view of a Choice parameter: the selected index as an int. Writes form one change
-// gesture that ends 500 ms after the last write.
+// juce::Value view of a Choice parameter: the selected index as T. Ints, int64s and doubles
+// (rounded) select by index, strings by choice text; other vars are ignored.
 template <typename T>
-class ParameterChoice::ParameterChoiceValueSource final : public juce::Value::ValueSource,
-                                                          private ParameterChoice::Listener,
-                                                          private juce::Timer
+class ParameterChoice::ParameterChoiceValueSource final : public ParameterValueSource<ParameterChoice>
 {
 public:
-    explicit ParameterChoiceValueSource (ParameterChoice& p)
-        : parameter (&p)
-    {
-        parameter->addAsyncListener (this, true);
-    }
-
-    ~ParameterChoiceValueSource() override
-    {
-        if (gestureOpen)
-            parameter->endChangeGesture();
-
-        parameter->removeAsyncListener (this);
-        stopTimer();
-    }
+    using ParameterValueSource::ParameterValueSource;
 
     juce::var getValue() const override
     {
-        return (T) parameter->getIndex();
+        return (T) parameter.getIndex();
     }
 
     void setValue (const juce::var& newValue) override
@@ -56,12 +42,8 @@ public:
         {
             const auto text = newValue.toString();
 
-            if (text == parameter->getCurrentChoiceText())
-                return;
-
-            openGesture();
-            parameter->setValue (text);
-            startTimer (500);
+            if (text != parameter.getCurrentChoiceText())
+                change ([this, &text] { parameter.setValue (text); });
         }
         else if (newValue.isDouble())
         {
@@ -75,54 +57,17 @@ public:
 private:
     void setFromIndex (int index)
     {
-        if (index == parameter->getIndex())
-            return;
-
-        openGesture();
-        parameter->setIndex (index);
-        startTimer (500);
+        if (index != parameter.getIndex())
+            change ([this, index] { parameter.setIndex (index); });
     }
 
-    void openGesture()
-    {
-        if (! gestureOpen)
-        {
-            gestureOpen = true;
-            parameter->beginChangeGesture();
-        }
-    }
-
-    void timerCallback() override
-    {
-        stopTimer();
-
-        if (gestureOpen)
-            parameter->endChangeGesture();
-
-        gestureOpen = false;
-    }
-
-    void parameterChanged (juce::StringRef, int, const juce::String&) override
-    {
-        sendChangeMessage (true);
-    }
-
-    bool gestureOpen = false;
-    ParameterChoice* parameter;
+    void parameterChanged (juce::StringRef, int, const juce::String&) override { sendChangeMessage (true); }
 };
 
 //==============================================================================
 ParameterChoice::ParameterChoice (const ParameterChoiceDef& def)
-    : NotifyingParameter (def.name, def.paramID),
-      definition (def)
+    : ParameterKind (def)
 {
-}
-
-ParameterChoice::~ParameterChoice() = default;
-
-int ParameterChoice::getPersistence() const
-{
-    return definition.persistence.get();
 }
 
 void ParameterChoice::resetToDefault()
@@ -147,6 +92,7 @@ float ParameterChoice::getNormalisedValue() const
 
 void ParameterChoice::setNormalisedValue (float normalisedValue)
 {
+    // NaN gives no index, so the default one.
     setIndex (roundToIndex ((double) (normalisedValue * (float) (getNumChoices() - 1))));
 }
 
@@ -168,48 +114,40 @@ float ParameterChoice::getNormalisedValueForText (const juce::String& text) cons
 
 std::unique_ptr<juce::XmlElement> ParameterChoice::createXml (WarningsAndErrors&) const
 {
-    if (! isSavedInState())
-        return nullptr;
+    // By index, not by text.
+    auto element = createStateElement();
 
-    auto element = std::make_unique<juce::XmlElement> ("param_" + getParamID());
-    element->setAttribute ("val", getIndex());
+    if (element != nullptr)
+        element->setAttribute ("val", getIndex());
+
     return element;
 }
 
 void ParameterChoice::restore (const juce::XmlElement& stateElement, WarningsAndErrors& warnings)
 {
-    const auto* child = stateElement.getChildByName ("param_" + getParamID());
+    const auto* element = findStateElement (stateElement, warnings);
 
-    if (child == nullptr)
-    {
-        if (! isRestoredFromState())
-            return;
-
-        resetToDefault();
-        warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::noDataResetToDefault)
-                            + "'" + juce::String (getIndex()) + "'" + juce::translate (".") });
+    if (element == nullptr)
         return;
-    }
 
-    const auto readIndex = child->getIntAttribute ("val", -1);
+    // -1 when the attribute is absent; text that does not start with a number reads as 0.
+    const auto readIndex = element->getIntAttribute ("val", -1);
 
     if (readIndex < 0)
     {
-        resetToDefault();
-        warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::incompatibleDataResetToDefault)
-                            + "'" + juce::String (getIndex()) + "'" + juce::translate (".") });
+        resetForIncompatibleData (warnings);
         return;
     }
 
     setIndex (readIndex);
 
     if (getIndex() != readIndex)
-        warnings.add ({ WarningsAndErrors::valueAdjusted, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::valueOutOfRangeSetToDefault)
-                            + "('" + juce::String (readIndex) + "' -> '" + juce::String (getIndex()) + "')"
-                            + juce::translate (".") });
+        addAdjustedEntry (warnings, FrameworkMessages::valueOutOfRangeSetToDefault, juce::String (readIndex));
+}
+
+juce::String ParameterChoice::getValueTextForEntries() const
+{
+    return juce::String (getIndex());
 }
 
 void ParameterChoice::setValue (juce::StringRef choiceText)
@@ -262,6 +200,7 @@ void ParameterChoiceNonAutomatable::setIndex (int newIndex)
 {
     const auto selected = (newIndex >= 0 && newIndex < getNumChoices()) ? newIndex : definition.getDefaultIndex();
 
+    // Every set notifies, also an unchanged index.
     index.store (selected, std::memory_order_relaxed);
     notifyValueChanged (selected);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ppf/Parameter.h"
+#include "foundation/ppf/ParameterKind.h"
 
 namespace ppf
 {
@@ -14,14 +14,11 @@ public:
 };
 
 // One choice out of a list of texts, held as an index.
-class ParameterChoice : public NotifyingParameter<int, ParameterChoiceListener>
+class ParameterChoice : public ParameterKind<ParameterChoiceDef, int, ParameterChoiceListener>
 {
 public:
     using Listener = ParameterChoiceListener;
 
-    ~ParameterChoice() override;
-
-    int getPersistence() const override;
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;
@@ -49,8 +46,6 @@ public:
 
     int getNumChoices() const noexcept { return definition.choices.size(); }
 
-    const ParameterChoiceDef& getDefinition() const noexcept { return definition; }
-
     template <typename T>
     class ParameterChoiceValueSource;
 
@@ -60,7 +55,7 @@ protected:
     int getValueForListeners() const override { return getIndex(); }
     void callParameterChanged (Listener& listener, int newIndex) override;
 
-    const ParameterChoiceDef definition;
+    juce::String getValueTextForEntries() const override;
 };
 
 class ParameterChoiceNonAutomatable final : public ParameterChoice

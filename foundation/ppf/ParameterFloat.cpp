@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterFloat.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/ppf/ParameterValueSource.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 
 #include <cmath>
@@ -16,33 +17,18 @@ namespace
 } // namespace
 
 //==============================================================================
-// juce::Value view of a Float parameter. Writes form one change gesture that ends 500 ms after
-// the last write. Lives on the message thread.
-class ParameterFloat::ParameterFloatValueSource final : public juce::Value::ValueSource,
-                                                        private ParameterFloat::Listener,
-                                                        private juce::Timer
+// juce::Value view of a Float parameter: the value as a double.
+class ParameterFloat::ParameterFloatValueSource final : public ParameterValueSource<ParameterFloat>
 {
 public:
-    explicit ParameterFloatValueSource (ParameterFloat& p)
-        : parameter (p)
-    {
-        parameter.addAsyncListener (this, true);
-    }
-
-    ~ParameterFloatValueSource() override
-    {
-        if (gestureOpen)
-            parameter.endChangeGesture();
-
-        parameter.removeAsyncListener (this);
-        stopTimer();
-    }
+    using ParameterValueSource::ParameterValueSource;
 
     juce::var getValue() const override
     {
         return (double) parameter.getValue();
     }
 
+    // Any var that converts to a number other than the current value.
     void setValue (const juce::var& newValue) override
     {
         const auto v = (float) newValue;
@@ -50,49 +36,17 @@ public:
         if (std::isnan (v) || v == parameter.getValue())
             return;
 
-        if (! gestureOpen)
-        {
-            gestureOpen = true;
-            parameter.beginChangeGesture();
-        }
-
-        parameter.setValue (v);
-        startTimer (500);
+        change ([this, v] { parameter.setValue (v); });
     }
 
 private:
-    void timerCallback() override
-    {
-        stopTimer();
-
-        if (gestureOpen)
-        {
-            gestureOpen = false;
-            parameter.endChangeGesture();
-        }
-    }
-
-    void parameterChanged (juce::StringRef, float) override
-    {
-        sendChangeMessage (true);
-    }
-
-    bool gestureOpen = false;
-    ParameterFloat& parameter;
+    void parameterChanged (juce::StringRef, float) override { sendChangeMessage (true); }
 };
 
 //==============================================================================
 ParameterFloat::ParameterFloat (const ParameterFloatDef& def)
-    : NotifyingParameter (def.name, def.paramID),
-      definition (def)
+    : ParameterKind (def)
 {
-}
-
-ParameterFloat::~ParameterFloat() = default;
-
-int ParameterFloat::getPersistence() const
-{
-    return definition.persistence.get();
 }
 
 void ParameterFloat::resetToDefault()
@@ -117,6 +71,8 @@ float ParameterFloat::getNormalisedValue() const
 
 void ParameterFloat::setNormalisedValue (float normalisedValue)
 {
+    // NaN has no place in a range, so it is ignored (a Bool reads it as false, a Choice as the
+    // default index).
     if (std::isnan (normalisedValue))
         return;
 
@@ -146,47 +102,39 @@ float ParameterFloat::getNormalisedValueForText (const juce::String& text) const
 
 std::unique_ptr<juce::XmlElement> ParameterFloat::createXml (WarningsAndErrors&) const
 {
-    if (! isSavedInState())
-        return nullptr;
+    auto element = createStateElement();
 
-    auto element = std::make_unique<juce::XmlElement> ("param_" + getParamID());
-    element->setAttribute ("val", (double) getValue());
+    if (element != nullptr)
+        element->setAttribute ("val", (double) getValue());
+
     return element;
 }
 
 void ParameterFloat::restore (const juce::XmlElement& stateElement, WarningsAndErrors& warnings)
 {
-    const auto* child = stateElement.getChildByName ("param_" + getParamID());
+    const auto* element = findStateElement (stateElement, warnings);
 
-    if (child == nullptr)
-    {
-        if (! isRestoredFromState())
-            return;
-
-        resetToDefault();
-        warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::noDataResetToDefault)
-                            + "'" + numberText (getValue()) + "'." });
+    if (element == nullptr)
         return;
-    }
 
-    const auto readValue = (float) child->getDoubleAttribute ("val", std::numeric_limits<double>::quiet_NaN());
+    // NaN when the attribute is absent; text that does not start with a number reads as 0.
+    const auto readValue = (float) element->getDoubleAttribute ("val", std::numeric_limits<double>::quiet_NaN());
 
     if (std::isnan (readValue))
     {
-        resetToDefault();
-        warnings.add ({ WarningsAndErrors::valueMissing, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::incompatibleDataResetToDefault)
-                            + "'" + numberText (getValue()) + "'." });
+        resetForIncompatibleData (warnings);
         return;
     }
 
     setValue (readValue);
 
     if (readValue < definition.rangeStart.get() || readValue > definition.rangeEnd.get())
-        warnings.add ({ WarningsAndErrors::valueAdjusted, getName(), getParamID(),
-                        juce::translate (FrameworkMessages::valueClipped)
-                            + "('" + numberText (readValue) + "' -> '" + numberText (getValue()) + "')." });
+        addAdjustedEntry (warnings, FrameworkMessages::valueClipped, numberText (readValue));
+}
+
+juce::String ParameterFloat::getValueTextForEntries() const
+{
+    return numberText (getValue());
 }
 
 Parameter& ParameterFloat::assign (float newValue)
@@ -217,6 +165,8 @@ void ParameterFloatNonAutomatable::setValue (float newValue)
 
     const auto clamped = newValue < minValue ? minValue : (newValue > maxValue ? maxValue : newValue);
 
+    // Only changes notify, as in the Automatable variant (Bool and Choice without a host notify
+    // every set).
     if (value.exchange (clamped, std::memory_order_relaxed) == clamped)
         return;
 
@@ -225,7 +175,7 @@ void ParameterFloatNonAutomatable::setValue (float newValue)
 
 //==============================================================================
 ParameterFloatAutomatable::ParameterFloatAutomatable (const ParameterFloatDef& def, const HostParameterSink& sink)
-    : ParameterFloat (def)
+    : AutomatableParameter (def)
 {
     // The host parameter outlives this object when its owner keeps it longer, so the text
     // function reaches it through its own cell rather than through this.
@@ -245,33 +195,18 @@ ParameterFloatAutomatable::ParameterFloatAutomatable (const ParameterFloatDef& d
                                                             if (! std::isnan (v))
                                                                 return v;
 
-                                                            const auto* host = hostCell->load();
-                                                            return host != nullptr ? host->get() : defaultValue;
+                                                            const auto* current = hostCell->load();
+                                                            return current != nullptr ? current->get() : defaultValue;
                                                         });
 
-    auto host = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { def.paramID, 1 },
-                                                             def.name,
-                                                             def.getNormalisableRange(),
-                                                             defaultValue,
-                                                             attributes);
-    auto* rawHost = host.get();
-
-    sink (std::move (host));
-
-    hostParameter = rawHost;
-    hostCell->store (rawHost);
-    hostParameter->addListener (this);
+    attach (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { def.paramID, 1 },
+                                                         def.name,
+                                                         def.getNormalisableRange(),
+                                                         defaultValue,
+                                                         attributes),
+            sink);
+    hostCell->store (hostParameter);
     value.store (hostParameter->get(), std::memory_order_relaxed);
-}
-
-ParameterFloatAutomatable::~ParameterFloatAutomatable()
-{
-    hostParameter->removeListener (this);
-}
-
-const juce::NormalisableRange<float>& ParameterFloatAutomatable::getNormalisableRange() const
-{
-    return hostParameter->getNormalisableRange();
 }
 
 void ParameterFloatAutomatable::setValue (float newValue)
@@ -289,7 +224,6 @@ void ParameterFloatAutomatable::setValue (float newValue)
     // rounding step, which would make a saved and restored state differ from the one saved.
     // The host parameter's own echo of this change is recognised and not converted back.
     const auto normalised = range.convertTo0to1 (snapped);
-    juce::AudioProcessorParameter& host = *hostParameter;
 
     if (value.exchange (snapped, std::memory_order_relaxed) == snapped)
     {
@@ -297,16 +231,16 @@ void ParameterFloatAutomatable::setValue (float newValue)
         // edit whose echo has not arrived yet): after a restore the host must read this value.
         if (hostParameter->get() != hostParameter->convertFrom0to1 (normalised))
         {
-            host.setValue (normalised);
-            host.sendValueChangedMessageToListeners (normalised);
+            host().setValue (normalised);
+            host().sendValueChangedMessageToListeners (normalised);
         }
 
         return;
     }
 
-    host.setValue (normalised);
+    host().setValue (normalised);
     notifyValueChanged (snapped);
-    host.sendValueChangedMessageToListeners (normalised);
+    host().sendValueChangedMessageToListeners (normalised);
 }
 
 void ParameterFloatAutomatable::parameterValueChanged (int, float newNormalisedValue)
@@ -317,7 +251,7 @@ void ParameterFloatAutomatable::parameterValueChanged (int, float newNormalisedV
     if (std::isnan (newNormalisedValue))
     {
         // Put the host parameter back to the value this parameter keeps.
-        static_cast<juce::AudioProcessorParameter&> (*hostParameter).setValue (range.convertTo0to1 (current));
+        host().setValue (range.convertTo0to1 (current));
         return;
     }
 
@@ -330,16 +264,6 @@ void ParameterFloatAutomatable::parameterValueChanged (int, float newNormalisedV
         return;
 
     notifyValueChanged (newValue);
-}
-
-void ParameterFloatAutomatable::hostGestureBegan()
-{
-    hostParameter->beginChangeGesture();
-}
-
-void ParameterFloatAutomatable::hostGestureEnded()
-{
-    hostParameter->endChangeGesture();
 }
 
 } // namespace ppf

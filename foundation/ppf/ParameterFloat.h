@@ -1,6 +1,7 @@
 #pragma once
 
-#include "foundation/ppf/Parameter.h"
+#include "foundation/ppf/AutomatableParameter.h"
+#include "foundation/ppf/ParameterKind.h"
 
 namespace ppf
 {
@@ -14,14 +15,11 @@ public:
 };
 
 // A continuous parameter: a float in the units of its definition's range.
-class ParameterFloat : public NotifyingParameter<float, ParameterFloatListener>
+class ParameterFloat : public ParameterKind<ParameterFloatDef, float, ParameterFloatListener>
 {
 public:
     using Listener = ParameterFloatListener;
 
-    ~ParameterFloat() override;
-
-    int getPersistence() const override;
     void resetToDefault() override;
     float getNormalisedDefaultValue() const override;
     juce::Value getAsValue() override;
@@ -40,15 +38,13 @@ public:
     // The current value in range units; a plain atomic read, safe on any thread.
     virtual float getValue() const = 0;
 
-    const ParameterFloatDef& getDefinition() const noexcept { return definition; }
-
 protected:
     explicit ParameterFloat (const ParameterFloatDef& def);
 
     float getValueForListeners() const override { return getValue(); }
     void callParameterChanged (Listener& listener, float newValue) override;
 
-    const ParameterFloatDef definition;
+    juce::String getValueTextForEntries() const override;
 
 private:
     class ParameterFloatValueSource;
@@ -73,28 +69,18 @@ private:
 };
 
 // The value lives in a juce::AudioParameterFloat that this parameter creates and hands to the
-// sink; it mirrors the host parameter's value. The sink's owner must keep the host parameter
-// alive for this parameter's whole life.
-class ParameterFloatAutomatable final : public ParameterFloat,
-                                        private juce::AudioProcessorParameter::Listener
+// sink; it mirrors the host parameter's value.
+class ParameterFloatAutomatable final : public AutomatableParameter<ParameterFloat, juce::AudioParameterFloat>
 {
 public:
     ParameterFloatAutomatable (const ParameterFloatDef& def, const HostParameterSink& sink);
-    ~ParameterFloatAutomatable() override;
 
-    bool isConstant() const override { return false; }
-    const juce::NormalisableRange<float>& getNormalisableRange() const override;
     void setValue (float newValue) override;
     float getValue() const override { return value.load (std::memory_order_relaxed); }
 
 private:
-    void hostGestureBegan() override;
-    void hostGestureEnded() override;
-
     void parameterValueChanged (int parameterIndex, float newNormalisedValue) override;
-    void parameterGestureChanged (int, bool) override {}
 
-    juce::AudioParameterFloat* hostParameter = nullptr;
     std::atomic<float> value { 0.0f };
 };
 

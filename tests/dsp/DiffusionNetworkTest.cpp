@@ -178,6 +178,10 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
 
     copyDelaysAndGains();
 
+    for (auto& stage : referenceLines)
+        for (auto& line : stage)
+            line.restart();
+
     MultiChannelFilter lowDamp, highDamp;
     lowDamp.prepare (16, 0.0f);
     highDamp.prepare (16, 0.0f);
@@ -250,6 +254,10 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
         };
 
         copyDelays();
+
+        for (auto& stage : referenceLines)
+            for (auto& line : stage)
+                line.restart();
 
         MultiChannelFilter lowDamp, highDamp;
         lowDamp.prepare (16, 0.0f);

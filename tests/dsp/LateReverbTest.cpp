@@ -350,8 +350,9 @@ TEST (FdnLateReverb, BlockSizesGiveBitIdenticalOutput)
     for (const auto blockSize : { 1, 7, 64, 4096 })
         EXPECT_TRUE (identical (runLate (b, 48000.0, input, blockSize, zeros (2, 72000), 11), reference)) << blockSize;
 
-    // The seed matters: the lines' periods differ.
-    EXPECT_FALSE (identical (runLate (b, 48000.0, input, 512, zeros (2, 72000), 12), reference));
+    // Every prepare places the heads at the delays of the current size, so while "size" stays
+    // the lines' periods only time switches between equal positions: the seed changes nothing.
+    EXPECT_TRUE (identical (runLate (b, 48000.0, input, 512, zeros (2, 72000), 12), reference));
 }
 
 TEST (FdnLateReverb, RatesOutsideTheRangeRunAsItsEnds)

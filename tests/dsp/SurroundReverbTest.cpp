@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace engine_test;
@@ -710,5 +711,76 @@ TEST (SurroundReverbMends, EarlyReflectionsEndWithinTheirTail)
 
         EXPECT_GT (peakOf (within), 0.01f) << nameOf (layout);
         EXPECT_LT (peakOf (after), 1.0e-5f) << nameOf (layout);
+    }
+}
+
+TEST (SurroundReverbMends, TheSameSettingsAndInputGiveTheSameOutput)
+{
+    // Bouncing a project twice, or one engine against a fresh one: bit for bit the same, whatever
+    // the engine played before its prepare. Movement on and "size" automated during the render,
+    // so that the heads, the modulation and the lines' random periods all matter.
+    const auto settle = [] (ReverbBundle& b)
+    {
+        b.set (ParameterIDs::size, 0.6f);
+        b.set (ParameterIDs::movementAmt, 0.8f);
+    };
+
+    for (const auto& layout : { CS::stereo(), withoutLfeChannels (CS::create7point1point4()) })
+    {
+        for (const auto rate : { 48000.0, 96000.0 })
+        {
+            const auto spec = specFor (rate, 512, layout.size());
+            const auto input = noise (layout.size(), (int) (rate * 0.4), 5);
+
+            const auto renderAfterPrepare = [&] (ReverbBundle& b, SurroundReverb<float>& engine)
+            {
+                engine.prepare (spec, layout);
+                auto audio = input;
+                juce::ScopedNoDenormals noDenormals;
+                juce::dsp::AudioBlock<float> block (audio);
+
+                for (int start = 0; start < audio.getNumSamples(); start += 512)
+                {
+                    if (start == 512 * 20)
+                        b.set (ParameterIDs::size, 0.3f);
+
+                    engine.process (block.getSubBlock ((size_t) start, (size_t) juce::jmin (512, audio.getNumSamples() - start)));
+                }
+
+                settle (b);
+                return audio;
+            };
+
+            ReverbBundle first;
+            settle (first);
+            SurroundReverb<float> one (first.bundle);
+            const auto reference = renderAfterPrepare (first, one);
+
+            // Other settings, another rate and other input in between.
+            first.set (ParameterIDs::size, 0.1f);
+            first.set (ParameterIDs::movementAmt, 0.2f);
+            one.prepare (specFor (44100.0, 256, layout.size()), layout);
+            auto between = noise (layout.size(), 7000, 6);
+            juce::dsp::AudioBlock<float> betweenBlock (between);
+            for (int start = 0; start < 7000; start += 256)
+                one.process (betweenBlock.getSubBlock ((size_t) start, (size_t) juce::jmin (256, 7000 - start)));
+            settle (first);
+
+            ReverbBundle second;
+            settle (second);
+            SurroundReverb<float> other (second.bundle);
+
+            const auto again = renderAfterPrepare (first, one);
+            const auto fresh = renderAfterPrepare (second, other);
+
+            for (int c = 0; c < layout.size(); ++c)
+            {
+                const auto bytes = (size_t) input.getNumSamples() * sizeof (float);
+                EXPECT_EQ (std::memcmp (again.getReadPointer (c), reference.getReadPointer (c), bytes), 0)
+                    << "prepared again, " << nameOf (layout) << " at " << rate << ", channel " << c;
+                EXPECT_EQ (std::memcmp (fresh.getReadPointer (c), reference.getReadPointer (c), bytes), 0)
+                    << "another engine, " << nameOf (layout) << " at " << rate << ", channel " << c;
+            }
+        }
     }
 }

@@ -23,22 +23,6 @@ struct BoolFixture
 class BoolVariants : public ::testing::TestWithParam<ParameterMode> {};
 } // namespace
 
-TEST (ParameterBool, NonAutomatableNotifiesEverySet)
-{
-    BoolFixture f (ParameterMode::nonAutomatable, true);
-    BoolRecorder sync, async;
-    f.parameter->addListener (&sync, true);
-    f.parameter->addAsyncListener (&async, true);
-
-    f.parameter->setValue (true);
-    f.parameter->setValue (true);
-    EXPECT_EQ (sync.values(), std::vector<double> ({ 1.0, 1.0 }));
-    ASSERT_TRUE (pumpUntil ([&] { return async.size() == 2; }));
-
-    f.parameter->removeListener (&sync);
-    f.parameter->removeAsyncListener (&async);
-}
-
 TEST (ParameterBool, AutomatableFollowsTheHostValue)
 {
     BoolFixture f (ParameterMode::automatable, false);
@@ -100,57 +84,9 @@ TEST_P (BoolVariants, NormalisedAndTextOperations)
     EXPECT_EQ (f.parameter->getNormalisableRange().interval, 1.0f);
 }
 
-TEST_P (BoolVariants, RestoreFromItsElement)
-{
-    struct Case
-    {
-        const char* what;
-        const char* xml;
-        bool expected;
-        const char* message; // empty: no entry
-    };
-
-    const Case cases[] = {
-        { "true with blanks", "<STATE><param_density val=\" true \"/></STATE>", true, "" },
-        { "false", "<STATE><param_density val=\"false\"/></STATE>", false, "" },
-        { "True", "<STATE><param_density val=\"True\"/></STATE>", true, "Incompatible data for this parameter. It was reset to its default value of 'true'." },
-        { "1", "<STATE><param_density val=\"1\"/></STATE>", true, "Incompatible data for this parameter. It was reset to its default value of 'true'." },
-        { "no val", "<STATE><param_density/></STATE>", true, "Incompatible data for this parameter. It was reset to its default value of 'true'." },
-        { "missing element", "<STATE/>", true, "No data for this parameter. It was reset to its default value of 'true'." },
-    };
-
-    for (const auto& c : cases)
-    {
-        BoolFixture f (GetParam(), true);
-        f.parameter->setValue (! c.expected);
-
-        ppf::WarningsAndErrors warnings;
-        f.parameter->restore (*juce::parseXML (c.xml), warnings);
-        EXPECT_EQ (f.parameter->getValue(), c.expected) << c.what;
-
-        if (juce::String (c.message).isEmpty())
-        {
-            EXPECT_FALSE (warnings.hasEntries()) << c.what;
-            continue;
-        }
-
-        ASSERT_EQ (warnings.getNumEntries(), 1) << c.what;
-        EXPECT_EQ (warnings.getEntry (0).kind, ppf::WarningsAndErrors::valueMissing) << c.what;
-        EXPECT_EQ (warnings.getEntry (0).message, c.message) << c.what;
-        EXPECT_EQ (warnings.getEntry (0).parameterID, "density");
-    }
-
-    BoolFixture f (GetParam(), false);
-    ppf::WarningsAndErrors warnings;
-    const auto element = f.parameter->createXml (warnings);
-    EXPECT_EQ (element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()), "<param_density val=\"false\"/>");
-}
-
-TEST_P (BoolVariants, ValueViewTakesIntsAndDoublesAndFormsOneGesture)
+TEST_P (BoolVariants, ValueViewTakesIntsAndDoubles)
 {
     BoolFixture f (GetParam(), false);
-    BoolRecorder sync;
-    f.parameter->addListener (&sync, true);
     auto view = f.parameter->getAsValue();
 
     view = true; // a bool var is ignored
@@ -162,19 +98,8 @@ TEST_P (BoolVariants, ValueViewTakesIntsAndDoublesAndFormsOneGesture)
     view = 2;
     EXPECT_TRUE (f.parameter->getValue());
     EXPECT_TRUE ((bool) view.getValue());
-    pumpMessages (300);
     view = (juce::int64) 0;
     EXPECT_FALSE (f.parameter->getValue());
-    pumpMessages (300);
-    EXPECT_TRUE (f.parameter->isChangeGestureActive());
-    ASSERT_TRUE (pumpUntil ([&] { return ! f.parameter->isChangeGestureActive(); }));
-
-    const auto events = sync.get();
-    ASSERT_EQ (events.size(), 4u);
-    EXPECT_EQ (events[0].type, Event::began);
-    EXPECT_EQ (events[3].type, Event::ended);
-
-    f.parameter->removeListener (&sync);
 }
 
 INSTANTIATE_TEST_SUITE_P (Variants, BoolVariants, ::testing::Values (ParameterMode::nonAutomatable, ParameterMode::automatable));

@@ -1,9 +1,14 @@
-// The audio callback must not allocate once it has prepared. This binary replaces the global
-// allocator (operator new and the C allocator) to count the allocations of a thread.
+// The audio callback must not allocate, in any block: prepareToPlay and a layout change have
+// done all of it. This binary replaces the global allocator (operator new and the C allocator)
+// to count the allocations of a thread.
 #include "ProcessorTestSupport.h"
 
 #include "foundation/Constants.h"
 #include "tests/support/CountAllocations.h"
+#include "visualisation/DryWetFftDisplayDataSource.h"
+#include "visualisation/PeakMeterDataSourceListener.h"
+#include "visualisation/PeakMeterDataSourceSingle.h"
+#include "visualisation/SegmentedWaveformDataSource.h"
 
 #include <cstdlib>
 #include <thread>
@@ -20,6 +25,41 @@ struct SilentListener : AudioBridge<float>::Listener
     void bridgeConfigurationChanged (const AudioBridge<float>&, double, int, int, const std::vector<AudioBridgeChannelInfo>&) override {}
 };
 
+// Every analysis an open editor runs: a meter per channel of the largest layouts, the spectrum
+// and the waveform, each with a watcher, so the bridge is active as with the editor shown.
+struct AnalysisListeners : PeakMeterDataSourceListener, FftDisplayDataSource::Listener, SegmentedWaveformDataSource::Listener
+{
+    explicit AnalysisListeners (AudioBridge<float>& bridgeToWatch) : bridge (bridgeToWatch), spectrum (bridge), waveform (bridge, 0.01f, 3.0f)
+    {
+        for (int i = 0; i < 24; ++i)
+            meters.push_back (std::make_unique<PeakMeterDataSourceSingle> (&bridge, PeakMeterDataSource::Settings {}, 1, i));
+
+        for (auto& m : meters)
+            m->addListener (this);
+
+        spectrum.addListener (this);
+        waveform.addListener (this);
+    }
+
+    ~AnalysisListeners() override
+    {
+        waveform.removeListener (this);
+        spectrum.removeListener (this);
+
+        for (auto& m : meters)
+            m->removeListener (this);
+    }
+
+    void levelsChanged (PeakMeterDataSource&, const PeakMeterDataSource::Levels&) override {}
+    void spectrumArrived (FftDisplayDataSource&, const FftDisplayDataSource::SpectrumData&, float) override {}
+    void segmentsChanged (SegmentedWaveformDataSource&) override {}
+
+    AudioBridge<float>& bridge;
+    std::vector<std::unique_ptr<PeakMeterDataSourceSingle>> meters;
+    DryWetFftDisplayDataSource spectrum;
+    SegmentedWaveformDataSource waveform;
+};
+
 using test_support::countAllocations;
 } // namespace
 
@@ -32,12 +72,14 @@ TEST (ProcessBlockAllocation, TheCounterSeesAllocations)
     EXPECT_GT (countAllocations ([&] { juce::AudioBuffer<float> buffer (2, 64); sink = buffer.getWritePointer (0); }), 0);
 }
 
-TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)
+TEST (ProcessBlockAllocation, NoBlockAllocatesInAnyLayoutOrSizeTheFirstIncluded)
 {
     TzSurroundReverbAudioProcessor processor;
     MessageRecorder messages (processor);
     SilentListener listener;
     processor.audioBridge.addListener (&listener);
+    AnalysisListeners analysis (processor.audioBridge);
+    ASSERT_TRUE (processor.audioBridge.isActive());
     auto* bypass = hostParameter (processor, ParameterIDs::bypass);
 
     const int blockSizes[] = { 1, 2, 3, 5, 16, 17, 63, 64, 100, 128, 255, 256, 511, 512, 1000, 1024, 2047, 2048, 3000, 4095, 4096 };
@@ -69,13 +111,22 @@ TEST (ProcessBlockAllocation, NoBlockAfterTheFirstAllocatesInAnyLayoutOrSize)
                                juce::MidiBuffer midi;
                                midi.ensureSize (64);
 
+                               const auto countFirstBlock = [&] (int size, const juce::String& after)
+                               {
+                                   juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, size);
+                                   const auto counted = countAllocations ([&] { processor.processBlock (first, midi); });
+                                   ++blocksCounted;
+
+                                   if (counted != 0)
+                                       failures.push_back ({ layout.describe() + ", first block after " + after, counted });
+                               };
+
+                               countFirstBlock (512, "the layout change");
+
                                for (const auto prepared : preparedSizes)
                                {
                                    processor.prepareToPlay (48000.0, prepared);
-
-                                   // The re-prepare block may allocate.
-                                   juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, prepared);
-                                   processor.processBlock (first, midi);
+                                   countFirstBlock (prepared, "prepareToPlay (48000, " + juce::String (prepared) + ")");
 
                                    for (const bool bypassed : { false, true })
                                    {

@@ -222,18 +222,12 @@ TEST (ProcessorAudio, TheBridgeReceivesTheProcessedOutput)
     EXPECT_TRUE (isSilent (buffer, 3));
 }
 
-TEST (ProcessorAudio, TheFirstBlockAfterPrepareOrALayoutChangeRePreparesAlsoWhenBypassed)
+TEST (ProcessorAudio, PrepareToPlayAndALayoutChangePrepareAtOnceAlsoWhenBypassed)
 {
+    // Nothing is left for the audio thread's first block: the host's prepare call and its layout
+    // change have prepared bridge and engine when they return.
     Rig rig ({ CS::create5point1(), CS::create5point1() }, 96000.0, 128);
     rig.setBypass (true);
-
-    // Nothing is prepared before the audio thread's first block.
-    EXPECT_EQ (rig.processor.audioBridge.getSampleRate(), 44100.0);
-    EXPECT_EQ (rig.processor.audioBridge.getNumChannels(), 0);
-
-    juce::AudioBuffer<float> buffer (6, 128);
-    buffer.clear();
-    rig.process (buffer);
 
     EXPECT_EQ (rig.processor.audioBridge.getSampleRate(), 96000.0);
     EXPECT_EQ (rig.processor.audioBridge.getNumChannels(), 12);
@@ -249,17 +243,23 @@ TEST (ProcessorAudio, TheFirstBlockAfterPrepareOrALayoutChangeRePreparesAlsoWhen
         EXPECT_EQ (infos[i].direction, i < 6 ? AudioBridgeChannelInfo::input : AudioBridgeChannelInfo::output) << i;
     }
 
-    // A layout change re-prepares in the next block; so does a new prepareToPlay.
-    ASSERT_TRUE (rig.processor.setBusesLayout (busesLayout ({ CS::stereo(), CS::create7point1point4() })));
+    juce::AudioBuffer<float> buffer (6, 128);
+    buffer.clear();
+    rig.process (buffer);
     EXPECT_EQ (rig.processor.audioBridge.getNumChannels(), 12);
-    juce::AudioBuffer<float> larger (12, 128);
-    larger.clear();
-    rig.process (larger);
+
+    ASSERT_TRUE (rig.processor.setBusesLayout (busesLayout ({ CS::stereo(), CS::create7point1point4() })));
     EXPECT_EQ (rig.processor.audioBridge.getNumChannels(), 14);
     EXPECT_EQ (rig.processor.audioBridge.getChannelInfos()[2].name, "L");
 
-    rig.processor.prepareToPlay (44100.0, 64);
+    // The new layout is processed from the next block on, with the rate of the last prepare.
+    rig.setBypass (false);
+    auto larger = noise (12, 128, 4);
     rig.process (larger);
+    EXPECT_TRUE (allFinite (larger));
+    EXPECT_EQ (rig.processor.audioBridge.getSampleRate(), 96000.0);
+
+    rig.processor.prepareToPlay (44100.0, 64);
     EXPECT_EQ (rig.processor.audioBridge.getSampleRate(), 44100.0);
 }
 
@@ -306,7 +306,7 @@ TEST (ProcessorAudio, TheFillControllerMeasuresTheRingBeforeEachBlock)
 TEST (ProcessorAudio, BlocksBeforePrepareAndBlocksLongerThanPreparedAreProcessedSafely)
 {
     {
-        // No prepareToPlay at all: the block prepares for the default rate.
+        // No prepareToPlay at all: the engine was prepared for the default rate when created.
         TzSurroundReverbAudioProcessor processor;
         MessageRecorder messages (processor);
         SilentListener listener;

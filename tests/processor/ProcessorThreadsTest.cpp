@@ -30,9 +30,14 @@ TEST (ProcessorThreads, HostCallsWhileTheAudioThreadProcesses)
                            juce::MidiBuffer midi;
 
                            // Until the host is done, then a few more blocks after its last call.
+                           // JUCE's wrappers hold the callback lock around every process call; a
+                           // host that prepares while processing waits for the block.
                            for (int after = 0; after < 3; after += hostDone.load() ? 1 : 0)
                            {
-                               processor.processBlock (buffer, midi);
+                               {
+                                   const juce::ScopedLock lock (processor.getCallbackLock());
+                                   processor.processBlock (buffer, midi);
+                               }
                                ++blocks;
                            }
                        });

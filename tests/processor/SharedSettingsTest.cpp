@@ -2,6 +2,8 @@
 #include "processor/SharedSettingsVersioningController.h"
 #include "processor/TzSurroundReverbSharedSettings.h"
 #include "tools/settings-peer/SettingsRoundTrip.h"
+#include "tests/support/HostileXmlCases.h"
+#include "tests/support/SmallStackThread.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,31 @@ TEST_F (SharedSettingsTest, AFileThatCannotBeReadIsNeitherUsedNorOverwrittenAtSt
                                         { "showTutorial", "1" } };
             EXPECT_EQ (attributesOf (settingsFile), expected);
         }
+    }
+}
+
+// A file that JUCE's parser cannot survive is one that cannot be read; settings are made on a
+// thread with a small stack, as a host's.
+TEST_F (SharedSettingsTest, AFileTheParserCannotSurviveIsTreatedAsUnreadable)
+{
+    for (const auto& c : HostileXmlCase::all())
+    {
+        SCOPED_TRACE (c.what);
+        const auto content = "<?xml version=\"1.0\"?>\n<SharedSettingsValueTree labelMode=\"1\" tooltipsEnabled=\"1\" showTutorial=\"1\">"
+                             + c.content (1) + "</SharedSettingsValueTree>";
+        writeFile (settingsFile, content);
+
+        int labelMode = -1;
+        ASSERT_TRUE (SmallStackThread::run ([&]
+        {
+            TzSurroundReverbSharedSettings settings;
+            labelMode = (int) settings.getValueTree()[settings.labelMode];
+        }));
+
+        EXPECT_EQ (labelMode, c.accepted ? 1 : 0);
+
+        if (! c.accepted)
+            EXPECT_EQ (settingsFile.loadFileAsString(), content);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace quenta::host::Battery
 {
@@ -117,7 +118,7 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
             if (settings.beforeCall)
                 settings.beforeCall();
 
-            const bool counted = settings.countAllocationsAndLocks && callIndex > 0;
+            const bool counted = settings.countAllocationsAndLocks;
             if (counted)
                 AudioThreadCounter::start();
             instance.process (view);
@@ -155,6 +156,10 @@ RunResult runPlan (PluginInstance& instance, const Plan& plan, const RunSettings
             for (int i = 0; i < count; ++i)
             {
                 const auto x = out[i];
+                std::uint32_t bits;
+                std::memcpy (&bits, &x, sizeof (bits));
+                result.outputHash = (result.outputHash ^ bits) * 1099511628211ull;
+
                 if (! std::isfinite (x))
                 {
                     if (result.finite)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -113,7 +114,7 @@ struct RunSettings
     int blockSize = 512;
     // When > 0, every host block goes to the plug-in in calls of at most this many samples.
     int callSize = 0;
-    // Count the allocations and locks of every process call but the first of the run.
+    // Count the allocations and locks of every process call of the run, the first included.
     bool countAllocationsAndLocks = false;
     juce::int64 seed = 1;
     // Called on the audio thread before every call to process().
@@ -141,6 +142,8 @@ struct RunResult
     juce::int64 mostPosts = 0, totalAllocations = 0, totalPosts = 0;
     int callWithMostPosts = -1;
     int numCalls = 0;
+    // FNV-1a over the bits of every output sample: equal for bit-identical outputs.
+    std::uint64_t outputHash = 14695981039346656037ull;
 };
 
 // The LFE positions of a layout.

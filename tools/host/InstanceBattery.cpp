@@ -100,6 +100,7 @@ public:
             { "programs", &Runner::checkPrograms },
             { "lifecycle", &Runner::checkLifecycle },
             { "larger-blocks", &Runner::checkLargerBlocks },
+            { "reproducible", &Runner::checkReproducibleRenders },
         };
 
         juce::StringArray times;
@@ -578,9 +579,9 @@ private:
 
             if (counting)
             {
-                log.check (prefix + "no allocation after the first block beyond the host's own", allocations.none(),
+                log.check (prefix + "no allocation in any block, the first included, beyond the host's own", allocations.none(),
                            allocations.describe ("at most " + juce::String (most.allocations) + " per call"));
-                log.check (prefix + "no lock after the first block beyond the host's own", locks.none(),
+                log.check (prefix + "no lock in any block, the first included, beyond the host's own", locks.none(),
                            locks.describe ("at most " + juce::String (most.locks) + " per call"));
             }
         }
@@ -1132,6 +1133,18 @@ private:
         {
             return [edit] (const juce::MemoryBlock& part) { return makeBinaryXml (edit (binaryXmlText (part))); };
         };
+        auto nestedInParameters = [] (int levels)
+        {
+            return [levels] (juce::String t)
+            {
+                const auto start = t.indexOf ("<parameters>");
+                const auto end = t.indexOf ("</parameters>");
+                if (start < 0 || end < 0)
+                    return t;
+                return t.substring (0, start) + "<parameters>" + juce::String::repeatedString ("<n>", levels)
+                       + juce::String::repeatedString ("</n>", levels) + t.substring (end);
+            };
+        };
         auto withValues = [] (const juce::String& value)
         {
             return [value] (const juce::MemoryBlock& part)
@@ -1186,19 +1199,15 @@ private:
               {
                   return t.replace ("<discardable>", "<persistent><lastPresetName value=\"x\"/></persistent><discardable>");
               }) },
-            { "parameters holding 2000 nested elements", false, edited ([] (juce::String t)
+            { "parameters holding 2000 nested elements", false, edited (nestedInParameters (2000)) },
+            { "parameters holding 100000 nested elements", false, edited (nestedInParameters (100000)) },
+            { "an instruction then text in the root", false, edited ([] (juce::String t)
               {
-                  juce::String open, close;
-                  for (int i = 0; i < 2000; ++i)
-                  {
-                      open += "<n>";
-                      close += "</n>";
-                  }
-                  const auto start = t.indexOf ("<parameters>");
-                  const auto end = t.indexOf ("</parameters>");
-                  if (start < 0 || end < 0)
-                      return t;
-                  return t.substring (0, start) + "<parameters>" + open + close + t.substring (end);
+                  return t.replace ("<parameters>", "<?x?>text<parameters>");
+              }) },
+            { "an instruction, whitespace and text two levels down", false, edited ([] (juce::String t)
+              {
+                  return t.replace ("<parameters>", "<parameters><n><?x?> \r\n text</n>");
               }) },
             { "every value not a number", true, withValues ("nan") },
             { "every value 1e30", true, withValues ("1e30") },
@@ -1587,6 +1596,82 @@ private:
         }
     }
 
+    //==============================================================================
+    // 9. The same state and input give the same output, bit for bit: in two instances, one with
+    // another history before it took the other's state, and in one instance prepared again. A
+    // bounce done twice, or a frozen track bounced again, must give the same file.
+    void checkReproducibleRenders()
+    {
+        std::vector<const LayoutCase*> cases { &stereoLayout() };
+        const auto largest = std::max_element (layouts.begin(), layouts.end(),
+                                               [] (const LayoutCase& x, const LayoutCase& y) { return x.output.size() < y.output.size(); });
+        if (largest != layouts.end() && largest->output.size() > cases.front()->output.size())
+            cases.push_back (&*largest);
+
+        // Settings away from the defaults, with movement, as host edits.
+        const std::pair<const char*, float> settings[] = { { "Size", 0.35f }, { "Decay", 0.45f }, { "Movement", 0.8f },
+                                                           { "Diffusion", 0.8f }, { "Mix", 0.6f } };
+        const auto apply = [&] (PluginInstance& instance, float offset)
+        {
+            for (const auto& [name, value] : settings)
+                if (const auto index = findParameterByName (instance, name); index >= 0)
+                    instance.setParameterValue (index, std::fmod (value + offset, 1.0f));
+            settle (instance);
+        };
+
+        const Config config { 48000.0, 512 };
+        const Plan plan { { Part::noise, samplesFor (1.0, config.sampleRate) }, { Part::silence, samplesFor (0.5, config.sampleRate) } };
+        RunSettings runSettings;
+        runSettings.blockSize = config.blockSize;
+        runSettings.seed = 5;
+
+        for (const auto* layout : cases)
+        {
+            auto a = createWithLayout (*layout, "reproducible renders");
+            auto b = createWithLayout (*layout, "reproducible renders");
+            if (a == nullptr || b == nullptr)
+                continue;
+
+            // `b` plays at another rate and block size with other settings first.
+            b->prepare (44100.0, 64);
+            apply (*b, 0.3f);
+            RunSettings other;
+            other.blockSize = 64;
+            other.seed = 9;
+            runOnAudioThread (*b, { { Part::noise, 20000 } }, other, *layout);
+            b->release();
+
+            a->prepare (config.sampleRate, config.blockSize);
+            apply (*a, 0.0f);
+            a->release();
+
+            const auto state = a->getState();
+            b->setState (state);
+            b->idle();
+            const auto sameState = sameBytes (b->getState(), state);
+
+            a->prepare (config.sampleRate, config.blockSize);
+            const auto first = runOnAudioThread (*a, plan, runSettings, *layout);
+            a->release();
+
+            b->prepare (config.sampleRate, config.blockSize);
+            const auto fromOther = runOnAudioThread (*b, plan, runSettings, *layout);
+            b->release();
+
+            a->prepare (config.sampleRate, config.blockSize);
+            const auto again = runOnAudioThread (*a, plan, runSettings, *layout);
+            a->release();
+
+            const auto prefix = layout->name + ", " + config.describe() + ", 1 s of noise: ";
+            const auto playing = first.finite && levelsOf (first, 1, layout->output).quietest >= audible;
+            log.check (prefix + "two instances with byte-identical state give bit-identical output",
+                       sameState && playing && fromOther.outputHash == first.outputHash,
+                       ! sameState ? juce::String ("the states differ after the restore")
+                                   : (! playing ? juce::String ("no reverb tail to compare") : juce::String()));
+            log.check (prefix + "one instance prepared again gives bit-identical output", playing && again.outputHash == first.outputHash);
+        }
+    }
+
     const Options& options;
     CheckLog& log;
     std::vector<LayoutCase> layouts;
@@ -1596,7 +1681,8 @@ private:
 
 juce::StringArray getGroupNames()
 {
-    return { "layouts", "parameters", "processing", "tail", "automation", "state", "programs", "lifecycle", "larger-blocks" };
+    return { "layouts", "parameters", "processing", "tail", "automation", "state", "programs", "lifecycle", "larger-blocks",
+             "reproducible" };
 }
 
 void run (const Options& options, CheckLog& log)

@@ -28,7 +28,7 @@ Usage:
       Runs the checks: entry points and identity, then on instances: layouts (every supported
       layout, and the refused ones), parameters, processing (every layout x 44.1/48/96 kHz x
       blocks of 1/64/512/4096, with allocations counted), tail, automation, state, programs,
-      lifecycle, larger-blocks. --baseline gives the null plug-in (tools/null-plugin) in the same
+      lifecycle, larger-blocks, reproducible. --baseline gives the null plug-in (tools/null-plugin) in the same
       format: the allocations it needs per process call are the host's and the wrapper's own, and
       the plug-in is allowed as many. --only runs only the named groups of instance checks.
   quenta-host render <module> --out <file.wav> [options]
