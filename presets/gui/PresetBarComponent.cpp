@@ -84,6 +84,10 @@ PresetBarComponent::~PresetBarComponent()
 
     backend.removeListener (this);
 
+    // JUCE keeps a menu open after its target is gone; only one menu shows at a time, so this is ours.
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     // Open windows close with result 0; their callbacks then find the bar gone and do nothing.
     dialogs.reset();
 
@@ -119,7 +123,9 @@ void PresetBarComponent::resized()
 
     const auto place = [&] (juce::Component* child, bool isButton, int gapAfter)
     {
-        if (child != nullptr)
+        if (child == nullptr)
+            return;
+
         {
             if (child->getWidth() <= 0 || child->getHeight() <= 0)
                 child->setSize (isButton ? areaHeight : r, areaHeight);
@@ -430,7 +436,13 @@ void PresetBarComponent::showPresetMenu()
     if (menuButton != nullptr)
         options = options.withTargetComponent (menuButton.get()).withMinimumWidth (menuButton->getWidth());
 
-    createPresetMenu().showMenuAsync (options);
+    const juce::Component::SafePointer<PresetBarComponent> safeBar (this);
+    menuShowing = true;
+    createPresetMenu().showMenuAsync (options.withDeletionCheck (*this), [safeBar] (int)
+                                      {
+                                          if (auto* bar = safeBar.getComponent())
+                                              bar->menuShowing = false;
+                                      });
 }
 
 //==============================================================================

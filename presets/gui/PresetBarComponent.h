@@ -103,6 +103,7 @@ private:
     std::unique_ptr<juce::ComboBox> comboBox;
     PresetBackend& backend;
     std::unique_ptr<PresetBarDialogs> dialogs;
+    bool menuShowing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBarComponent)
 };
