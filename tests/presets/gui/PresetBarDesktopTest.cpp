@@ -2,6 +2,8 @@
 #include "PresetBarTestSupport.h"
 #include "tests/support/GuiTest.h"
 
+#include "foundation/gui/SurroundReverbLookAndFeel.h"
+
 namespace
 {
 class PresetBarDesktop : public DesktopGuiTest
@@ -71,19 +73,25 @@ TEST_F (PresetBarDesktop, TheRealMenuOpensAndSurvivesTheBarClosing)
 
 TEST_F (PresetBarDesktop, TheRealNameDialogShowsItsTextsAndCancels)
 {
+    SurroundReverbLookAndFeel look (juce::Colour (0xFF198CFF));
+    bar->setLookAndFeel (&look);
     openSaveAsDialog();
     auto* window = modalAlert();
     ASSERT_NE (window, nullptr);
+    EXPECT_EQ (&window->getLookAndFeel(), &look);
+    EXPECT_EQ (window->getParentComponent(), nullptr);
     EXPECT_EQ (window->getName(), "SET PRESET NAME");
     ASSERT_NE (window->getTextEditor ("SaveAsDialogTextEditor"), nullptr);
     EXPECT_EQ (window->getTextEditorContents ("SaveAsDialogTextEditor"), "Halls\\Big Hall");
     EXPECT_EQ (window->getNumButtons(), 2);
+    keepImage (window->createComponentSnapshot (window->getLocalBounds()), "name-dialog");
 
     // Escape is the Cancel button: nothing is saved, the window goes.
     juce::Component::SafePointer<juce::AlertWindow> safe (window);
     static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (pumpUntil ([&] { return safe == nullptr; }));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    bar->setLookAndFeel (nullptr);
 }
 
 TEST_F (PresetBarDesktop, ClosingTheBarWithADialogOpenDismissesIt)

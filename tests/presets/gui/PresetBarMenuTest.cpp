@@ -426,3 +426,17 @@ TEST_F (PresetMenu, WindowsAnsweredAfterTheBarIsGoneDoNothing)
     EXPECT_TRUE (userFile ("Mine").existsAsFile());
     EXPECT_EQ (shown.size(), 1u);
 }
+
+TEST_F (PresetMenu, TranslationsKeepThePlaceholder)
+{
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+        "language: Test\n\"Deleted preset... $PRESET_NAME\" = \"$PRESET_NAME ist weg\"\n\"SUCCESS\" = \"ERFOLG\"\n", false));
+
+    const auto mine = addUserPreset ("Cat\\Doomed", 1);
+    ASSERT_TRUE (backend.loadPreset (mine));
+    choose ("Delete");
+    answer (1);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+
+    EXPECT_EQ (lastMessage(), "ERFOLG: Cat\\Doomed ist weg");
+}

@@ -206,6 +206,14 @@ TEST_F (PresetBar, TheCurrentPresetIsSelectedTickedAndMarkedWhenModified)
     EXPECT_EQ (box().getSelectedId(), 0);
     EXPECT_EQ (items(), "[FACTORY],|,Halls{Big Hall,Small Hall},Rooms{Booth},[USER],|,User{Mine}");
 
+    // The ticks lead through nested sub-menus to the current user preset.
+    setPresets ({ { "B\\x", true }, { "A\\y", true }, { "z", true }, { "A\\Sub\\w", true } });
+    ASSERT_TRUE (backend.loadPreset (4));
+    EXPECT_EQ (items(), "+A{+Sub{+w},y},B{x},z");
+    setPresets ({ { "Halls\\Big Hall" }, { "Halls\\Small Hall" }, { "Rooms\\Booth" }, { "User\\Mine", true } });
+    ASSERT_TRUE (backend.loadPreset (1));
+    backend.modify();
+
     // A list change keeps the mark.
     backend.notifyPresetListChanged();
     EXPECT_EQ (box().getText(), "* Big Hall");
