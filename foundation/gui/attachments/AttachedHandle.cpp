@@ -20,6 +20,12 @@ namespace
         return v < limits.getStart() ? limits.getStart() : juce::jmin (limits.getEnd(), v);
     }
 
+    // A value beyond the pad's axis maps to its edge (JUCE asserts on it in debug builds).
+    float proportionOf (const juce::NormalisableRange<float>& axis, float v)
+    {
+        return axis.convertTo0to1 (juce::jlimit (axis.start, axis.end, v));
+    }
+
     // Sets the flag for a scope and puts the previous value back afterwards.
     struct ScopedFlag
     {
@@ -94,8 +100,8 @@ void AttachedHandle::handleAsyncUpdate()
 
 void AttachedHandle::updatePositionFromParameters()
 {
-    const float nx = xParameter != nullptr ? pad.xRange.convertTo0to1 (xParameter->getValue()) : getNormalisedX();
-    const float ny = yParameter != nullptr ? pad.yRange.convertTo0to1 (yParameter->getValue()) : getNormalisedY();
+    const float nx = xParameter != nullptr ? proportionOf (pad.xRange, xParameter->getValue()) : getNormalisedX();
+    const float ny = yParameter != nullptr ? proportionOf (pad.yRange, yParameter->getValue()) : getNormalisedY();
     const int cx = (int) ((float) pad.getWidth() * nx);
     const int cy = (int) ((float) pad.getHeight() * (1.0f - ny));
     const int w = getWidth(), h = getHeight();
@@ -188,10 +194,10 @@ void AttachedHandle::resized()
     if (W == 0 || H == 0)
         return;
 
-    const int left = (int) std::floor (pad.xRange.convertTo0to1 (xLimits.getStart()) * (float) W);
-    const int right = xParameter != nullptr ? (int) std::ceil (pad.xRange.convertTo0to1 (xLimits.getEnd()) * (float) W) : left;
-    const int top = (int) std::floor ((1.0f - pad.yRange.convertTo0to1 (yLimits.getEnd())) * (float) H);
-    const int bottom = yParameter != nullptr ? (int) std::ceil ((1.0f - pad.yRange.convertTo0to1 (yLimits.getStart())) * (float) H) : top;
+    const int left = (int) std::floor (proportionOf (pad.xRange, xLimits.getStart()) * (float) W);
+    const int right = xParameter != nullptr ? (int) std::ceil (proportionOf (pad.xRange, xLimits.getEnd()) * (float) W) : left;
+    const int top = (int) std::floor ((1.0f - proportionOf (pad.yRange, yLimits.getEnd())) * (float) H);
+    const int bottom = yParameter != nullptr ? (int) std::ceil ((1.0f - proportionOf (pad.yRange, yLimits.getStart())) * (float) H) : top;
 
     constrainer = std::make_unique<ExtendedBoundsConstrainer> (juce::Rectangle<int> (left, top, right - left, bottom - top));
     const int halfH = getHeight() / 2, halfW = getWidth() / 2;
