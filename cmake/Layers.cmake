@@ -20,6 +20,11 @@ function(quenta_layer_include_root name folder)
     file(MAKE_DIRECTORY "${parent}")
     if(arg_EXCLUDE)
         # The folder less a child that belongs to another layer: one link per remaining entry.
+        # A link to the whole folder, left by a configure from before the child was excluded,
+        # goes first, or the entries' links would be made inside the sources.
+        if(IS_SYMLINK "${view}")
+            file(REMOVE "${view}")
+        endif()
         file(MAKE_DIRECTORY "${view}")
         file(GLOB entries RELATIVE "${source}" CONFIGURE_DEPENDS "${source}/*")
         foreach(entry IN LISTS entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ReadHeadSwitch.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -8,13 +10,16 @@
 // by a short crossfade at every period, so a new delay never jumps.
 struct DiffusionDelayLine
 {
+    // Every diffusion line's heads switch at counter 1000 of every 1100 samples and cross in 100.
+    static constexpr int switchPeriod = 1100;
+    static constexpr int crossfadeLength = 100;
+
     explicit DiffusionDelayLine (int bufferCapacity)
         : capacity (juce::jmax (1, bufferCapacity)),
           buffer ((size_t) capacity, 0.0f),
           delay (capacity)
     {
-        crossfade.reset (100);
-        crossfade.setCurrentAndTargetValue (0.0f);
+        timing.setTiming (0, switchPeriod, crossfadeLength);
     }
 
     // The delayed sample of this step; to be followed by one write in the same step.
@@ -29,20 +34,13 @@ struct DiffusionDelayLine
         if (++readIndexB >= capacity)
             readIndexB = 0;
 
-        ++counter;
-
-        const auto x = crossfade.getNextValue();
+        bool switchDue = false;
+        const auto x = timing.step (0, switchDue);
         const auto result = (1.0f - x) * a + x * b;
 
-        if (counter >= period)
+        if (switchDue)
         {
-            counter = 0;
-        }
-        else if (counter == switchPoint)
-        {
-            const auto fadeToB = crossfade.getTargetValue() == 0.0f;
-            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-
+            const auto fadeToB = timing.turn (0);
             auto position = writeIndex - delay;
 
             if (position < 0)
@@ -79,8 +77,7 @@ struct DiffusionDelayLine
     {
         const auto distance = delay + 1 >= capacity ? delay + 1 - capacity : delay + 1;
         readIndexA = readIndexB = writeIndex - distance < 0 ? writeIndex - distance + capacity : writeIndex - distance;
-        counter = 0;
-        crossfade.setCurrentAndTargetValue (0.0f);
+        timing.restart (0);
     }
 
     void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
@@ -89,10 +86,7 @@ struct DiffusionDelayLine
     std::vector<float> buffer;
     int writeIndex = 0;
     int readIndexA = 0, readIndexB = 0;
-    int counter = 0;
     int delay;
-    int switchPoint = 1000;
-    int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade;
+    ReadHeadSwitch<1> timing;
     float gain = 0.5f;
 };

@@ -19,6 +19,7 @@ const std::array<float, DiffusionNetwork::numLines> DiffusionNetwork::lineFactor
 
 int DiffusionNetwork::stageCapacity (int stage) noexcept
 {
+    // 1.696: the largest exponent of the delay formula, size 1 (1.6) times the largest line factor (1.06).
     const auto prime = (float) stagePrimes[(size_t) stage];
     return (int) std::ceil (std::pow (prime, 1.696f) * 384000.0f / 44100.0f * 1.05f);
 }
@@ -37,8 +38,7 @@ DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle)
     for (int k = 0; k < numStages; ++k)
         stages.emplace_back (stageCapacity (k));
 
-    crossfade.reset (100);
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
     scratch = std::make_unique<Scratch>();
 
@@ -72,8 +72,7 @@ void DiffusionNetwork::prepare (float internalSampleRate)
     clear();
 
     // The heads where a switch would place them for the current delays.
-    counter = 0;
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.restart (0);
 
     for (auto& stage : stages)
     {
@@ -86,7 +85,8 @@ void DiffusionNetwork::prepare (float internalSampleRate)
         }
     }
 
-    // The gains start at the current "diffusion" rather than waiting for it to move.
+    // The gains start at the current "diffusion" rather than waiting for it to move; "diffusion"
+    // 0 .. 1 gives allpass gains 0 .. 0.5.
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
     setAllpassGains (allpassGain.getTargetValue());
 }
@@ -113,6 +113,7 @@ void DiffusionNetwork::updateDelays (bool force) noexcept
 
     lastSize = z;
 
+    // The delays' exponent runs from 1 (size 0) to 1.6 (size 1) times the line factor.
     const auto s = 1.0f + 0.6f * z;
 
     for (int k = 0; k < numStages; ++k)
@@ -146,7 +147,7 @@ void DiffusionNetwork::updateAllpassGains() noexcept
 void DiffusionNetwork::setAllpassGains (float gain) noexcept
 {
     for (int k = 0; k < numStages; ++k)
-        stages[(size_t) k].gain = k == 3 ? 0.5f : gain; // stage 3 always diffuses with 0.5
+        stages[(size_t) k].gain = k == 3 ? 0.5f : gain; // stage 3 keeps diffusing at "diffusion" 0
 }
 
 void DiffusionNetwork::clear() noexcept
@@ -184,25 +185,10 @@ int DiffusionNetwork::planSegments (int length) noexcept
 
     for (int i = 0; i < length; ++i)
     {
-        ++counter;
-        const auto x = crossfade.getNextValue();
         bool switchHeads = false;
-        bool fadeToB = false;
-
-        if (counter >= period)
-        {
-            counter = 0;
-        }
-        else if (counter == switchPoint)
-        {
-            switchHeads = true;
-            fadeToB = crossfade.getTargetValue() == 0.0f;
-            crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-        }
-
-        // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
-        const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
-        const auto heads = bothHeads ? Heads::both : (x == 1.0f ? Heads::b : Heads::a);
+        const auto x = timing.step (0, switchHeads);
+        const auto fadeToB = switchHeads && timing.turn (0);
+        const auto heads = timing.audibleHeads (0, x);
 
         s.weightsA[i] = 1.0f - x;
         s.weightsB[i] = x;

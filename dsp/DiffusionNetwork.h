@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dsp/DiffusionDelayLine.h"
 #include "dsp/MultiChannelFilter.h"
+#include "dsp/ReadHeadSwitch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -27,8 +29,8 @@ class ParameterFloat;
 // The network's input does not depend on its output, so it runs a block at a time: the damping
 // one sample of all lines at a time, then each allpass line over runs of samples during which
 // its heads stay in place and read only what was written before the run, which makes each run
-// a plain vector loop over its samples. The arithmetic per line and sample is that of the
-// line-by-line record.
+// a plain vector loop over its samples. The arithmetic per line and sample is that of a
+// DiffusionDelayLine.
 class DiffusionNetwork
 {
 public:
@@ -98,13 +100,7 @@ private:
         float gain = 0.5f;
     };
 
-    // Which heads a sample reads: only A, only B (outside the crossfades), or both.
-    enum class Heads
-    {
-        a,
-        b,
-        both
-    };
+    using Heads = ReadHeadSwitch<1>::Heads;
 
     // Samples [start, end) of a block read the same heads, and the heads stay in place until
     // the last of them; after it a switch may move heads A or B.
@@ -128,11 +124,8 @@ private:
     float lastSize = 0.0f;
     std::vector<Stage> stages;
 
-    // The timing every line follows: a head switch at counter 1000 of every 1100 samples.
-    int counter = 0;
-    int switchPoint = 1000;
-    int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
+    // The timing every line follows, a DiffusionDelayLine's.
+    ReadHeadSwitch<1> timing;
 
     // The damping filters' coefficients; their states per line, side by side.
     MultiChannelFilter lowDampFilter, highDampFilter;

@@ -50,6 +50,7 @@ float ImageTap::getGain (int outputChannel) const noexcept
 //==============================================================================
 int EarlyReflectionDiffuser::stageCapacity (int stage) noexcept
 {
+    // 1.3: the delay formula's exponent at size 1.
     const auto prime = (float) stagePrimes[(size_t) stage];
     return (int) std::ceil (std::pow (prime, 1.3f) * 384000.0f / 44100.0f * 1.05f);
 }
@@ -70,8 +71,7 @@ EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numSt
     for (int k = 0; k < count; ++k)
         stages.emplace_back (stageCapacity (k));
 
-    crossfade.reset (100);
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
     sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
     diffusionParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::diffusion);
@@ -91,7 +91,7 @@ void EarlyReflectionDiffuser::prepare (float rate)
     allpassGain.reset ((double) rate, 0.05);
 
     // Damping and gain start at the current settings rather than ramping up from 0 (a low-pass
-    // at 0 Hz would silence the first 50 ms).
+    // at 0 Hz would silence the first 50 ms); "diffusion" 0 .. 1 gives allpass gains 0 .. 0.5.
     highDampFreq.setCurrentAndTargetValue (highDampFreqParameter->getValue());
     lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
@@ -104,8 +104,7 @@ void EarlyReflectionDiffuser::prepare (float rate)
     updateAllpassGain (true);
 
     // The heads where a switch would place them for the current delays.
-    counter = 0;
-    crossfade.setCurrentAndTargetValue (0.0f);
+    timing.restart (0);
 
     for (auto& stage : stages)
     {
@@ -117,6 +116,7 @@ void EarlyReflectionDiffuser::prepare (float rate)
 
 int EarlyReflectionDiffuser::stageDelay (int stage, float size) const noexcept
 {
+    // From 0.5666 at size 0 to 1.3 at size 1 (0.7333999 is 1.3 - 0.5666 in single precision).
     const auto exponent = 0.5666f + 0.7333999f * size;
     const auto samples = std::pow ((float) stagePrimes[(size_t) stage], exponent) * sampleRate / 44100.0f;
     const auto capacity = (float) stages[(size_t) stage].capacity;
@@ -260,27 +260,13 @@ template <int lanes>
 void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
 {
     // The step every line's read shares: the counter, the crossfade and the switch point.
-    ++counter;
-    const auto x = crossfade.getNextValue();
     bool switchHeads = false;
-    bool fadeToB = false;
-
-    if (counter >= period)
-    {
-        counter = 0;
-    }
-    else if (counter == switchPoint)
-    {
-        switchHeads = true;
-        fadeToB = crossfade.getTargetValue() == 0.0f;
-        crossfade.setTargetValue (fadeToB ? 1.0f : 0.0f);
-    }
-
+    const auto x = timing.step (0, switchHeads);
+    const auto fadeToB = switchHeads && timing.turn (0);
     const auto weightA = 1.0f - x;
-
-    // Outside the crossfades only one head is audible: x is exactly 0 (heads A) or 1 (heads B).
-    const auto bothHeads = crossfade.isSmoothing() || (x != 0.0f && x != 1.0f);
-    const auto onlyB = ! bothHeads && x == 1.0f;
+    const auto heads = timing.audibleHeads (0, x);
+    const auto bothHeads = heads == ReadHeadSwitch<1>::Heads::both;
+    const auto onlyB = heads == ReadHeadSwitch<1>::Heads::b;
     const auto g = gain;
 
     float u[(size_t) lanes];
@@ -355,7 +341,6 @@ EarlyReflectionBank::EarlyReflectionBank (ppf::Bundle& bundle, const Multichanne
 
 void EarlyReflectionBank::prepare (float rate)
 {
-    crossfadeSeconds = 0.1f;
     crossfade.reset ((double) rate, 0.1);
     // The fade-in of the new lists goes the same way after every prepare.
     crossfade.setCurrentAndTargetValue (0.0f);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "dsp/DiffusionDelayLine.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/MultichannelRingBuffer.h"
+#include "dsp/ReadHeadSwitch.h"
 #include "dsp/SpeakerGeometry.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -51,8 +53,8 @@ struct ImageTapList
 
 // The diffusion of one bank: per output channel a damping pair (high-pass at "lowDampFreqInHz",
 // low-pass at "highDampFreqInHz") and a chain of Schroeder allpasses with prime-based delays that
-// grow with "size". The allpass lines follow the diffusion network's delay record (two read
-// heads handing over by a 100-sample crossfade at counter 1000 of every 1100 samples).
+// grow with "size". The allpass lines behave as DiffusionDelayLines (two read heads handing over
+// by a 100-sample crossfade at counter 1000 of every 1100 samples).
 //
 // All lines of a stage share one delay, so the lines of all channels run in lockstep: one
 // counter, one crossfade, one pair of heads per stage, and the channels' samples of a stage side
@@ -126,10 +128,7 @@ private:
     std::vector<Stage> stages;
     const bool secondOrder;
 
-    int counter = 0;
-    int switchPoint = 1000;
-    int period = 1100;
-    juce::LinearSmoothedValue<float> crossfade; // 0 = heads A audible, 1 = heads B
+    ReadHeadSwitch<1> timing; // a DiffusionDelayLine's
     float gain = 0.5f;
 
     // The damping filters' coefficients; their states per lane, side by side.
@@ -212,7 +211,6 @@ private:
     std::array<ImageTapList*, 2> playingTaps;
     ImageTapList* pendingTaps;
     bool pendingReady = false;
-    float crossfadeSeconds = 0.01f;
     juce::LinearSmoothedValue<float> crossfade; // weight of slot 1
     EarlyReflectionDiffuser diffuser;
 

@@ -135,12 +135,14 @@ void EarlyReflectionStage::updateIfChanged()
 
 void EarlyReflectionStage::update (float size, float decay)
 {
+    // "size" shortens the delays down to 10 % (size 0); the full lengths at size 1.
     const auto size2 = size * size;
     const auto scale = size2 * size2 * 0.9f + 0.1f;
     const auto correction = decayCorrection (size, decay);
 
-    // Every update starts from the full-size taps of the last prepare.
-    const auto handOver = [scale] (const ImageTapList& images, EarlyReflectionBank& bank, const float* correctionFactor)
+    // Every update starts from the full-size taps of the last prepare and hands the bank a
+    // pending list it fades over to.
+    const auto queueScaledTaps = [scale] (const ImageTapList& images, EarlyReflectionBank& bank, const float* correctionFactor)
     {
         auto& pending = bank.getPendingTaps();
         pending.count = juce::jmin (images.count, pending.capacity());
@@ -153,15 +155,15 @@ void EarlyReflectionStage::update (float size, float decay)
             if (correctionFactor != nullptr)
                 tap.scaleGains (*correctionFactor);
 
-            tap.scaleGains (0.125f);
+            tap.scaleGains (0.125f); // -18 dB: the reflections' level against the late reverb
             pending.taps[(size_t) t] = tap;
         }
 
         bank.markPendingReady();
     };
 
-    handOver (firstOrderImages, firstOrderBank, nullptr);
-    handOver (secondOrderImages, secondOrderBank, &correction);
+    queueScaledTaps (firstOrderImages, firstOrderBank, nullptr);
+    queueScaledTaps (secondOrderImages, secondOrderBank, &correction); // "decay" scales the second-order taps
 }
 
 void EarlyReflectionStage::process (const juce::dsp::AudioBlock<float>& dry, const juce::dsp::AudioBlock<float>& wet) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ReadHeadSwitch.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -14,13 +16,14 @@
  #define QUENTA_FDN_LINES_SSE 0
 #endif
 
-// One modulated line of the late reverb's feedback delay network, as a record of its fields: a
-// four-tap Catmull-Rom read with two heads that hand over by a crossfade at each line's own
-// period. The network runs its lines side by side in FdnDelayLines, which hands out these
-// records for inspection.
+// The fields of one modulated line of the late reverb's feedback delay network: a four-tap
+// Catmull-Rom read with two heads that hand over by a crossfade at each line's own period. The
+// network runs its lines side by side in FdnDelayLines, which hands out a line's fields as one
+// of these for inspection.
 struct FdnDelayLine
 {
-    // Enough for a delay of p^2 samples at 384 kHz with 50 % to spare, plus the taps' guard.
+    // Enough for a delay of p^2 samples (size 1) at 384 kHz with 50 % to spare, plus the taps'
+    // guard.
     static int capacityForPrime (int prime) noexcept
     {
         const auto p = (float) prime;
@@ -53,8 +56,7 @@ struct FdnDelayLine
 
 // The 16 lines of the network side by side: each field of every line in one array, the buffers
 // one after the other in one block, so a step of all lines is a few loops the compiler
-// vectorises. Each line behaves as its FdnDelayLine record; the crossfades follow
-// juce::LinearSmoothedValue<float> step for step.
+// vectorises. Each line behaves as its FdnDelayLine record, with a head switch timing of its own.
 class FdnDelayLines
 {
 public:
@@ -105,17 +107,8 @@ private:
     alignas (16) int writeIndex[numLines] {};
     alignas (16) int readIndexA[numLines] {};
     alignas (16) int readIndexB[numLines] {};
-    alignas (16) int counter[numLines] {};
     alignas (16) int delay[numLines] {};
-    alignas (16) int switchPoint[numLines] {};
-    alignas (16) int period[numLines] {};
-
-    // Each line's crossfade: juce::LinearSmoothedValue<float>'s fields.
-    alignas (16) float crossfade[numLines] {};
-    alignas (16) float crossfadeTarget[numLines] {};
-    alignas (16) float crossfadeStep[numLines] {};
-    alignas (16) int crossfadeCountdown[numLines] {};
-    alignas (16) int crossfadeLength[numLines] {};
+    ReadHeadSwitch<numLines> timing;
 };
 
 //==============================================================================
@@ -130,13 +123,10 @@ inline FdnDelayLines::FdnDelayLines (const std::array<int, numLines>& primes)
         total += capacity[i];
         modulationLimit[i] = (float) (capacity[i] / 2);
 
-        const FdnDelayLine record;
-        writeIndex[i] = record.writeIndex;
-        readIndexA[i] = record.readIndexA;
-        readIndexB[i] = record.readIndexB;
-        counter[i] = record.counter;
-        switchPoint[i] = record.switchPoint;
-        period[i] = record.period;
+        const FdnDelayLine initial;
+        writeIndex[i] = initial.writeIndex;
+        readIndexA[i] = initial.readIndexA;
+        readIndexB[i] = initial.readIndexB;
         setDelay (i, (float) (capacity[i] - 3));
     }
 
@@ -150,13 +140,7 @@ inline void FdnDelayLines::clear() noexcept
 
 inline void FdnDelayLines::setPeriods (int line, int newPeriod, int periodB) noexcept
 {
-    period[line] = newPeriod;
-    switchPoint[line] = newPeriod - periodB;
-
-    // juce::LinearSmoothedValue::reset (periodB): the ramp stops at the target.
-    crossfadeLength[line] = periodB;
-    crossfade[line] = crossfadeTarget[line];
-    crossfadeCountdown[line] = 0;
+    timing.setTiming (line, newPeriod, periodB);
 }
 
 inline void FdnDelayLines::setDelay (int line, float delayInSamples) noexcept
@@ -167,9 +151,9 @@ inline void FdnDelayLines::setDelay (int line, float delayInSamples) noexcept
 
 inline void FdnDelayLines::restart (int line, float delayInSamples) noexcept
 {
-    const FdnDelayLine record;
-    writeIndex[line] = record.writeIndex;
-    counter[line] = record.counter;
+    const FdnDelayLine initial;
+    writeIndex[line] = initial.writeIndex;
+    timing.restart (line);
     setDelay (line, delayInSamples);
 
     auto position = writeIndex[line] - delay[line];
@@ -178,10 +162,6 @@ inline void FdnDelayLines::restart (int line, float delayInSamples) noexcept
         position += capacity[line];
 
     readIndexA[line] = readIndexB[line] = position;
-
-    crossfade[line] = crossfadeTarget[line] = record.crossfade;
-    crossfadeStep[line] = 0.0f;
-    crossfadeCountdown[line] = 0;
 }
 
 inline float FdnDelayLines::tap (int line, int head, int offset, float w0, float w1, float w2, float w3) const noexcept
@@ -300,13 +280,6 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
 
 #if QUENTA_FDN_LINES_SSE
     const auto one = _mm_set1_epi32 (1);
-    const auto zero = _mm_setzero_si128();
-
-    const auto select = [] (__m128i mask, __m128 a, __m128 b)
-    {
-        const auto m = _mm_castsi128_ps (mask);
-        return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b));
-    };
 
     for (int i = 0; i < numLines; i += 4)
     {
@@ -321,27 +294,12 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
         _mm_store_si128 ((__m128i*) (readIndexA + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextA, last), nextA));
         _mm_store_si128 ((__m128i*) (readIndexB + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextB, last), nextB));
 
-        // juce::LinearSmoothedValue::getNextValue.
-        const auto current = _mm_load_ps (crossfade + i);
-        const auto target = _mm_load_ps (crossfadeTarget + i);
-        const auto oldCountdown = _mm_load_si128 ((const __m128i*) (crossfadeCountdown + i));
-        const auto smoothing = _mm_cmpgt_epi32 (oldCountdown, zero);
-        const auto countdown = _mm_add_epi32 (oldCountdown, smoothing); // minus 1 while smoothing
-        const auto stepped = select (_mm_cmpgt_epi32 (countdown, zero),
-                                     _mm_add_ps (current, _mm_load_ps (crossfadeStep + i)), target);
-        _mm_store_ps (crossfade + i, select (smoothing, stepped, current));
-        _mm_store_si128 ((__m128i*) (crossfadeCountdown + i), countdown);
-        const auto x = select (smoothing, stepped, target);
+        __m128i due;
+        const auto x = timing.step4 (i, due);
 
         const auto a = _mm_load_ps (yA + i);
         const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), x), a), _mm_mul_ps (x, _mm_load_ps (yB + i)));
-        _mm_storeu_ps (out + i, select (differs, mixed, a));
-
-        // The counter runs from 0 to period - 1; a head switch starts at the switch point.
-        const auto count = _mm_add_epi32 (_mm_load_si128 ((const __m128i*) (counter + i)), one);
-        const auto wraps = _mm_cmpgt_epi32 (count, _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (period + i)), one));
-        _mm_store_si128 ((__m128i*) (counter + i), _mm_andnot_si128 (wraps, count));
-        const auto due = _mm_andnot_si128 (wraps, _mm_cmpeq_epi32 (count, _mm_load_si128 ((const __m128i*) (switchPoint + i))));
+        _mm_storeu_ps (out + i, ReadHeadSwitch<numLines>::select (differs, mixed, a));
         _mm_store_si128 ((__m128i*) (switching + i), due);
         anySwitch |= _mm_movemask_ps (_mm_castsi128_ps (due));
     }
@@ -352,22 +310,11 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
         const auto nextB = readIndexB[i] + 1;
         readIndexA[i] = nextA >= capacity[i] ? 0 : nextA;
         readIndexB[i] = nextB >= capacity[i] ? 0 : nextB;
-        const auto count = counter[i] + 1;
 
-        // juce::LinearSmoothedValue::getNextValue.
-        const auto smoothing = crossfadeCountdown[i] > 0;
-        const auto countdown = crossfadeCountdown[i] - (smoothing ? 1 : 0);
-        const auto stepped = countdown > 0 ? crossfade[i] + crossfadeStep[i] : crossfadeTarget[i];
-        crossfade[i] = smoothing ? stepped : crossfade[i];
-        crossfadeCountdown[i] = countdown;
-        const auto x = smoothing ? stepped : crossfadeTarget[i];
-
+        bool due = false;
+        const auto x = timing.step (i, due);
         out[i] = differ[i] != 0 ? (1.0f - x) * yA[i] + x * yB[i] : yA[i];
-
-        // The counter runs from 0 to period - 1; a head switch starts at the switch point.
-        const auto wraps = count >= period[i];
-        counter[i] = wraps ? 0 : count;
-        switching[i] = (! wraps && count == switchPoint[i]) ? 1 : 0;
+        switching[i] = due ? 1 : 0;
         anySwitch |= switching[i];
     }
 #endif
@@ -380,26 +327,8 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
 
 inline void FdnDelayLines::switchHeads (int line) noexcept
 {
-    // The crossfade target flips (juce::LinearSmoothedValue::setTargetValue) and the head being
-    // faded in is placed at the line's delay behind the write position.
-    const auto fadeToB = crossfadeTarget[line] == 0.0f;
-    const auto newTarget = fadeToB ? 1.0f : 0.0f;
-
-    if (newTarget != crossfadeTarget[line])
-    {
-        if (crossfadeLength[line] <= 0)
-        {
-            crossfade[line] = crossfadeTarget[line] = newTarget;
-            crossfadeCountdown[line] = 0;
-        }
-        else
-        {
-            crossfadeTarget[line] = newTarget;
-            crossfadeCountdown[line] = crossfadeLength[line];
-            crossfadeStep[line] = (crossfadeTarget[line] - crossfade[line]) / (float) crossfadeCountdown[line];
-        }
-    }
-
+    // The head being faded in is placed at the line's delay behind the write position.
+    const auto fadeToB = timing.turn (line);
     auto position = writeIndex[line] - delay[line];
 
     if (position < 0)
@@ -433,17 +362,17 @@ inline void FdnDelayLines::write (const float* values) noexcept
 
 inline FdnDelayLine FdnDelayLines::getLine (int line) const noexcept
 {
-    FdnDelayLine record;
-    record.capacity = capacity[line];
-    record.writeIndex = writeIndex[line];
-    record.readIndexA = readIndexA[line];
-    record.readIndexB = readIndexB[line];
-    record.counter = counter[line];
-    record.delay = delay[line];
-    record.switchPoint = switchPoint[line];
-    record.period = period[line];
-    record.crossfade = crossfade[line];
-    record.crossfadeTarget = crossfadeTarget[line];
-    record.crossfadeLength = crossfadeLength[line];
-    return record;
+    FdnDelayLine fields;
+    fields.capacity = capacity[line];
+    fields.writeIndex = writeIndex[line];
+    fields.readIndexA = readIndexA[line];
+    fields.readIndexB = readIndexB[line];
+    fields.counter = timing.getCounter (line);
+    fields.delay = delay[line];
+    fields.switchPoint = timing.getSwitchPoint (line);
+    fields.period = timing.getPeriod (line);
+    fields.crossfade = timing.getCrossfade (line);
+    fields.crossfadeTarget = timing.getCrossfadeTarget (line);
+    fields.crossfadeLength = timing.getCrossfadeLength (line);
+    return fields;
 }

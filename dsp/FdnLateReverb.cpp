@@ -55,7 +55,7 @@ FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle)
         parameter->addListener (this);
 
     // The ramps are still 0 samples long, so the smoothers start at the parameters' values.
-    takeUpTargets();
+    applyParameterTargets();
 }
 
 template <typename SampleType>
@@ -83,6 +83,7 @@ void FdnLateReverb<SampleType>::parameterChanged (juce::StringRef paramID, float
     }
     else if (paramID == ParameterIDs::movementAmt)
     {
+        // The depth in seconds: "movementAmt" 1 sweeps 1 ms at 1 Hz, slower sweeps further.
         targets.modulationDepth.store (limitTo (value, 0.0f, 1.0f) / movementSpeedParameter->getValue() * 0.001f, relaxed);
     }
     else if (paramID == ParameterIDs::movementSpeedInHz)
@@ -128,7 +129,7 @@ void FdnLateReverb<SampleType>::storeDecayTargets() noexcept
 }
 
 template <typename SampleType>
-void FdnLateReverb<SampleType>::takeUpTargets() noexcept
+void FdnLateReverb<SampleType>::applyParameterTargets() noexcept
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -154,7 +155,7 @@ void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
 
     diffusionNetwork.prepare (sampleRate);
 
-    takeUpTargets();
+    applyParameterTargets();
 
     movementSpeed = juce::jmax (movementSpeed, 0.0f);
     modulationRate = sampleRate;
@@ -242,7 +243,7 @@ void FdnLateReverb<SampleType>::process (const juce::dsp::AudioBlock<SampleType>
     const auto n = juce::jmin (maxChannels, (int) input.getNumChannels(), (int) wet.getNumChannels());
     const auto length = (int) juce::jmin (input.getNumSamples(), wet.getNumSamples());
 
-    takeUpTargets();
+    applyParameterTargets();
 
     diffusionNetwork.updateAllpassGainTarget();
     diffusionNetwork.updateDelays (false);

@@ -65,7 +65,9 @@ private:
 
     void storeDecayTargets() noexcept;
     float targetDelay (int line, float size) const noexcept;
-    void takeUpTargets() noexcept;
+    // On the processing thread: the targets the parameter callbacks stored become the smoothers'
+    // targets.
+    void applyParameterTargets() noexcept;
     void updateFilters (bool force) noexcept;
     void processFeedback (SampleType* const* wetChannels, int n, int start, int length) noexcept;
     void modulationStep (float currentPhase, float depth, int* offsets, float* w0, float* w1, float* w2,

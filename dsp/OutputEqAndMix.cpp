@@ -27,7 +27,7 @@ OutputEqAndMix::OutputEqAndMix (ppf::Bundle& bundle)
         parameter->addListener (this);
 
     // The ramps are still 0 samples long, so the smoothers start at the parameters' values.
-    takeUpTargets();
+    applyParameterTargets();
 }
 
 OutputEqAndMix::~OutputEqAndMix()
@@ -52,12 +52,12 @@ void OutputEqAndMix::parameterChanged (juce::StringRef paramID, float value)
     else if (paramID == ParameterIDs::lowCutFreqInHz)
         targets.lowCutFreq.store (value, relaxed);
     else if (paramID == ParameterIDs::wetLevel)
-        targets.wetGain.store (value > -100.0f ? std::pow (10.0f, value * 0.05f) : 0.0f, relaxed); // NaN gives 0
+        targets.wetGain.store (value > -100.0f ? std::pow (10.0f, value * 0.05f) : 0.0f, relaxed); // dB to gain; -100 dB and NaN give silence
     else if (paramID == ParameterIDs::mix)
         targets.mixAmount.store (value, relaxed);
 }
 
-void OutputEqAndMix::takeUpTargets() noexcept
+void OutputEqAndMix::applyParameterTargets() noexcept
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -81,7 +81,7 @@ void OutputEqAndMix::prepare (double newSampleRate)
 
     sampleRate = (float) newSampleRate;
 
-    takeUpTargets();
+    applyParameterTargets();
 
     for (auto* smoother : { &lowEqGain, &lowEqFreq, &highEqGain, &highEqFreq, &lowCutFreq, &wetGain, &mixAmount })
         smoother->reset (newSampleRate, 0.1);
@@ -120,7 +120,7 @@ void OutputEqAndMix::clearFilterStates() noexcept
 
 void OutputEqAndMix::process (const juce::dsp::AudioBlock<float>& io, const juce::dsp::AudioBlock<const float>& wet) noexcept
 {
-    takeUpTargets();
+    applyParameterTargets();
 
     const auto numChannels = juce::jmin (maxChannels, (int) io.getNumChannels(), (int) wet.getNumChannels(),
                                          lowCutFilter.numChannels);
@@ -132,6 +132,8 @@ void OutputEqAndMix::process (const juce::dsp::AudioBlock<float>& io, const juce
 
         const auto m = mixAmount.getNextValue();
         const auto w = wetGain.getNextValue();
+        // The wet path carries a fixed +12 dB (4) that "wetLevel" and "mix" scale: at 0 dB and
+        // full mix the wet signal plays 12 dB above the level the stages leave it at.
         const auto k = m * 4.0f * w;
 
         for (int c = 0; c < numChannels; ++c)

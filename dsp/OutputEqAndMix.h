@@ -47,7 +47,9 @@ public:
 
 private:
     void parameterChanged (juce::StringRef paramID, float value) override;
-    void takeUpTargets() noexcept;
+    // On the processing thread: the targets the parameter callbacks stored become the smoothers'
+    // targets.
+    void applyParameterTargets() noexcept;
 
     float sampleRate = 44100.0f;
     MultiChannelFilter lowCutFilter, lowShelfFilter, highShelfFilter;

@@ -53,7 +53,7 @@ void SpatialBalancer<SampleType>::parameterChanged (juce::StringRef paramID, flo
 }
 
 template <typename SampleType>
-void SpatialBalancer<SampleType>::takeUpTargets() noexcept
+void SpatialBalancer<SampleType>::applyParameterTargets() noexcept
 {
     frontBack.setTargetValue (targets.frontBack.load (std::memory_order_relaxed));
     leftRight.setTargetValue (targets.leftRight.load (std::memory_order_relaxed));
@@ -65,7 +65,7 @@ void SpatialBalancer<SampleType>::prepare (const juce::AudioChannelSet& newLayou
 {
     layout = newLayout;
 
-    takeUpTargets();
+    applyParameterTargets();
 
     for (auto* smoother : { &frontBack, &leftRight, &upDown })
         smoother->reset (sampleRate, 0.05);
@@ -142,7 +142,7 @@ void SpatialBalancer<SampleType>::computeGains() noexcept
 template <typename SampleType>
 void SpatialBalancer<SampleType>::process (const juce::dsp::AudioBlock<SampleType>& wet) noexcept
 {
-    takeUpTargets();
+    applyParameterTargets();
 
     const auto numChannels = juce::jmin ((int) wet.getNumChannels(), maxChannels);
     const auto numSamples = (int) wet.getNumSamples();

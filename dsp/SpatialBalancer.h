@@ -43,7 +43,9 @@ public:
 
 private:
     void parameterChanged (juce::StringRef paramID, float value) override;
-    void takeUpTargets() noexcept;
+    // On the processing thread: the targets the parameter callbacks stored become the smoothers'
+    // targets.
+    void applyParameterTargets() noexcept;
 
     juce::AudioChannelSet layout;
     std::array<float, maxChannels> gains {};

@@ -310,7 +310,7 @@ void TzSurroundReverbAudioProcessor::getStateInformation (juce::MemoryBlock& des
 void TzSurroundReverbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (sizeInBytes > 0)
-        restoreState (data, sizeInBytes, 1, true);
+        restoreState (data, sizeInBytes, RestoreKind::hostState);
 }
 
 juce::MemoryBlock TzSurroundReverbAudioProcessor::getPresetState()
@@ -322,7 +322,7 @@ juce::MemoryBlock TzSurroundReverbAudioProcessor::getPresetState()
 
 void TzSurroundReverbAudioProcessor::setPresetState (const void* data, int size)
 {
-    restoreState (data, size, 0, false);
+    restoreState (data, size, RestoreKind::preset);
 }
 
 void TzSurroundReverbAudioProcessor::writeState (juce::MemoryBlock& dest, bool includePresetInfo)
@@ -346,8 +346,10 @@ void TzSurroundReverbAudioProcessor::writeState (juce::MemoryBlock& dest, bool i
         copyXmlToBinary (*state.createXmlCopy(), dest);
 }
 
-void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, int restoreMode, bool armGuard)
+void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, RestoreKind kind)
 {
+    const auto fromHost = kind == RestoreKind::hostState;
+
     const auto postUnknownFormat = [this]
     {
         postStateMessage ({ juce::translate (ppf::FrameworkMessages::loadingPluginStateTitle),
@@ -397,10 +399,10 @@ void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, i
     }
 
     // A document that was refused restores nothing, so there is nothing for the guard to keep.
-    if (armGuard && accepted)
+    if (fromHost && accepted)
         restoreGuard.arm (state.getIntValue (PluginState::restoreGuardLastProgramIdxTag));
 
-    const auto report = bundle.setState (state.getParameterState(), restoreMode);
+    const auto report = bundle.setState (state.getParameterState(), fromHost ? 1 : 0);
     postReport (report, ppf::FrameworkMessages::loadingPluginStateTitle, ppf::FrameworkMessages::loadingPluginStateIntro);
 
     if (changed && ! presetBackend.currentPresetModified.get())

@@ -84,8 +84,15 @@ public:
     // The state chunk, with or without the current preset and the guard's program.
     void writeState (juce::MemoryBlock& dest, bool includePresetInfo);
 
-    // restoreMode 1 restores locked parameters too; armGuard arms the state-restore guard.
-    void restoreState (const void* data, int size, int restoreMode, bool armGuard);
+    // What a restore does besides setting the parameters: a host's state also sets the locked
+    // ones (the bundle's restore mode 1) and arms the state-restore guard; a preset does neither.
+    enum class RestoreKind
+    {
+        preset,
+        hostState
+    };
+
+    void restoreState (const void* data, int size, RestoreKind kind);
 
     // A bare "STATE" or "DEFAULT_PRESET" becomes the parameter state of a new document.
     static void migrateRootElement (std::unique_ptr<juce::XmlElement>& root);

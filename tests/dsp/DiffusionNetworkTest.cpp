@@ -146,8 +146,9 @@ TEST (DiffusionNetwork, AllpassGainsStartAtTheCurrentDiffusion)
 
 TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
 {
-    // The network keeps the lines' shared timing once; the line-by-line records must give the
-    // same samples, through head switches and a change of delays.
+    // The network keeps the lines' shared timing once; the lines run one by one as
+    // DiffusionDelayLines must give the same samples, through head switches and a change of
+    // delays.
     ReverbBundle b;
     b.set (ParameterIDs::size, 0.4f);
     b.set (ParameterIDs::diffusion, 0.7f);
@@ -158,10 +159,10 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
     DiffusionNetwork network (b.bundle);
     network.prepare (rate);
 
-    std::vector<std::vector<DiffusionDelayLine>> records;
+    std::vector<std::vector<DiffusionDelayLine>> referenceLines;
 
     for (int k = 0; k < DiffusionNetwork::numStages; ++k)
-        records.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
+        referenceLines.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
 
     const auto copyDelaysAndGains = [&]
     {
@@ -169,17 +170,17 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
         {
             for (int j = 0; j < DiffusionNetwork::numLines; ++j)
             {
-                records[(size_t) k][(size_t) j].delay = network.getDelay (k, j);
-                records[(size_t) k][(size_t) j].gain = network.getGain (k);
+                referenceLines[(size_t) k][(size_t) j].delay = network.getDelay (k, j);
+                referenceLines[(size_t) k][(size_t) j].gain = network.getGain (k);
             }
         }
     };
 
     copyDelaysAndGains();
 
-    for (auto& stage : records)
-        for (auto& record : stage)
-            record.restart();
+    for (auto& stage : referenceLines)
+        for (auto& line : stage)
+            line.restart();
 
     MultiChannelFilter lowDamp, highDamp;
     lowDamp.prepare (16, 0.0f);
@@ -211,7 +212,7 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
             auto w = highDamp.processFirstOrder (lowDamp.processFirstOrder (in[j], j), j);
 
             for (int k = 0; k < DiffusionNetwork::numStages; ++k)
-                w = records[(size_t) k][(size_t) j].processAllpass (w);
+                w = referenceLines[(size_t) k][(size_t) j].processAllpass (w);
 
             same = w == out[j];
             EXPECT_EQ (w, out[j]) << "sample " << s << " line " << j;
@@ -240,23 +241,23 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
         DiffusionNetwork network (b.bundle);
         network.prepare (c.rate);
 
-        std::vector<std::vector<DiffusionDelayLine>> records;
+        std::vector<std::vector<DiffusionDelayLine>> referenceLines;
 
         for (int k = 0; k < DiffusionNetwork::numStages; ++k)
-            records.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
+            referenceLines.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
 
         const auto copyDelays = [&]
         {
             for (int k = 0; k < DiffusionNetwork::numStages; ++k)
                 for (int j = 0; j < DiffusionNetwork::numLines; ++j)
-                    records[(size_t) k][(size_t) j].delay = network.getDelay (k, j);
+                    referenceLines[(size_t) k][(size_t) j].delay = network.getDelay (k, j);
         };
 
         copyDelays();
 
-        for (auto& stage : records)
-            for (auto& record : stage)
-                record.restart();
+        for (auto& stage : referenceLines)
+            for (auto& line : stage)
+                line.restart();
 
         MultiChannelFilter lowDamp, highDamp;
         lowDamp.prepare (16, 0.0f);
@@ -264,7 +265,7 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
         FilterDesign::setFirstOrderHighPass (lowDamp, FilterDesign::prewarp (50.0f, c.rate));
         FilterDesign::setFirstOrderLowPass (highDamp, FilterDesign::prewarp (8000.0f, c.rate));
 
-        // The gain the records follow: 0.3 ramping to 0.1 over 50 ms once "diffusion" moves.
+        // The gain the reference lines follow: 0.3 ramping to 0.1 over 50 ms once "diffusion" moves.
         juce::LinearSmoothedValue<float> gain;
         gain.reset ((double) c.rate, 0.05);
         gain.setCurrentAndTargetValue (0.3f);
@@ -308,9 +309,9 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
 
                     for (int k = 0; k < DiffusionNetwork::numStages; ++k)
                     {
-                        auto& record = records[(size_t) k][(size_t) j];
-                        record.gain = k == 3 ? 0.5f : g;
-                        w = record.processAllpass (w);
+                        auto& line = referenceLines[(size_t) k][(size_t) j];
+                        line.gain = k == 3 ? 0.5f : g;
+                        w = line.processAllpass (w);
                     }
 
                     expected[(size_t) (s * 16 + j)] = w;
@@ -328,7 +329,7 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
             done += length;
         }
 
-        // The ramp has ended where the records' did.
+        // The ramp has ended where the referenceLines' did.
         EXPECT_EQ (network.getGain (0), gain.getCurrentValue());
         EXPECT_EQ (network.getGain (3), 0.5f);
     }

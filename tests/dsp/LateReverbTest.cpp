@@ -84,25 +84,6 @@ void flatDamping (ReverbBundle& b)
     b.set (ParameterIDs::highDampFreqInHz, 22000.0f);
     b.set (ParameterIDs::bellDampGainInDecibels, 0.0f);
 }
-
-juce::AudioBuffer<float> filtered (const juce::AudioBuffer<float>& source, const juce::dsp::IIR::Coefficients<float>::Ptr& coefficients)
-{
-    juce::AudioBuffer<float> result (source);
-
-    for (int c = 0; c < result.getNumChannels(); ++c)
-    {
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            juce::dsp::IIR::Filter<float> filter (coefficients);
-            auto* data = result.getWritePointer (c);
-
-            for (int s = 0; s < result.getNumSamples(); ++s)
-                data[s] = filter.processSample (data[s]);
-        }
-    }
-
-    return result;
-}
 } // namespace
 
 TEST (FdnLateReverbStructure, LinesAndTheirRandomPeriods)
@@ -288,8 +269,8 @@ TEST (FdnLateReverbDecay, LowBandFollowsLowFreqDecay)
 
         const auto length = (int) (rate * (0.8 * 3.0 * juce::jmax (1.0f, ratio) + 0.3));
         const auto response = runLate (b, rate, impulse (1, length), 512, zeros (1, length));
-        const auto low = t30 (schroederDecay (filtered (response, lowBand)), rate);
-        const auto high = t30 (schroederDecay (filtered (filtered (response, highPass), highLowPass)), rate);
+        const auto low = t30 (schroederDecay (filtered (response, { lowBand, lowBand })), rate);
+        const auto high = t30 (schroederDecay (filtered (response, { highPass, highPass, highLowPass, highLowPass })), rate);
         return std::pair { low, high };
     };
 

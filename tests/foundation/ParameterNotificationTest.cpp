@@ -299,7 +299,8 @@ TEST (NotificationLocking, DeliveredCallbackWritesWhileTheHostAutomates)
 
     ASSERT_TRUE (pumpUntil ([&] { return done.load(); }, 20000));
     audio.join();
-    pumpMessages (20);
-    EXPECT_GT (writes.load(), 0);
+    // The changes reach the message thread with the delivery timer's next period, which a loaded
+    // machine may hold back well beyond it.
+    EXPECT_TRUE (pumpUntil ([&] { return writes.load() > 0; }, 20000));
     f.parameter->removeAsyncListener (&async);
 }

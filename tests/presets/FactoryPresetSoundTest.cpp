@@ -1,12 +1,12 @@
 // The factory presets rendered through the whole engine, against what their names promise.
 
-#include "../dsp/EngineTestSupport.h"
 #include "dsp/SurroundReverb.h"
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
 #include "presets/XmlFactoryPresetDatabase.h"
 #include "foundation/ParameterDefinitions.h"
 #include "resources/FactoryPresetBank.h"
+#include "tests/support/AudioMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@
 
 namespace
 {
+using namespace audio_measures;
+
 constexpr double rate = 44100.0;
 constexpr int blockSize = 512;
-
-using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
 //==============================================================================
 // Loading
@@ -250,239 +250,6 @@ void renderImpulseResponses (const juce::StringArray& presets)
 //==============================================================================
 // Analysis
 
-juce::AudioBuffer<float> filtered (const juce::AudioBuffer<float>& input, std::initializer_list<Coefficients::Ptr> stages)
-{
-    juce::AudioBuffer<float> output (input);
-
-    for (const auto& coefficients : stages)
-    {
-        for (int c = 0; c < output.getNumChannels(); ++c)
-        {
-            juce::dsp::IIR::Filter<float> filter (coefficients);
-            auto* samples = output.getWritePointer (c);
-
-            for (int s = 0; s < output.getNumSamples(); ++s)
-                samples[s] = filter.processSample (samples[s]);
-        }
-    }
-
-    return output;
-}
-
-juce::AudioBuffer<float> lowBand (const juce::AudioBuffer<float>& response)
-{
-    return filtered (response, { Coefficients::makeLowPass (rate, 150.0f), Coefficients::makeLowPass (rate, 150.0f) });
-}
-
-juce::AudioBuffer<float> midBand (const juce::AudioBuffer<float>& response)
-{
-    return filtered (response, { Coefficients::makeHighPass (rate, 500.0f), Coefficients::makeHighPass (rate, 500.0f),
-                                 Coefficients::makeLowPass (rate, 2000.0f), Coefficients::makeLowPass (rate, 2000.0f) });
-}
-
-// Energy decay curve (Schroeder backward integration) over all channels, in dB against the total.
-std::vector<double> decayCurve (const juce::AudioBuffer<float>& response)
-{
-    std::vector<double> curve ((size_t) response.getNumSamples());
-    double sum = 0.0;
-
-    for (auto s = response.getNumSamples(); --s >= 0;)
-    {
-        for (int c = 0; c < response.getNumChannels(); ++c)
-            sum += juce::square ((double) response.getSample (c, s));
-
-        curve[(size_t) s] = sum;
-    }
-
-    const auto total = juce::jmax (curve.empty() ? 0.0 : curve.front(), 1.0e-300);
-
-    for (auto& v : curve)
-        v = 10.0 * std::log10 (juce::jmax (v / total, 1.0e-300));
-
-    return curve;
-}
-
-double decayTime (const std::vector<double>& curve, double fromDb, double toDb)
-{
-    return engine_test::decayTime (curve, rate, fromDb, toDb);
-}
-
-// The first time the curve is at or below level, in seconds; the curve's length when never.
-double timeToReach (const std::vector<double>& curve, double level)
-{
-    for (size_t s = 0; s < curve.size(); ++s)
-        if (curve[s] <= level)
-            return (double) s / rate;
-
-    return (double) curve.size() / rate;
-}
-
-// T30 where the curve passes -35 dB in the first 70 % of the render (so the truncation of the
-// integral bends it by a fraction of a dB), else T20 under the same condition, else 0.
-double reverbTime (const juce::AudioBuffer<float>& response)
-{
-    const auto curve = decayCurve (response);
-    const auto usable = 0.7 * (double) curve.size() / rate;
-
-    if (timeToReach (curve, -35.0) < usable)
-        return decayTime (curve, -5.0, -35.0);
-
-    if (timeToReach (curve, -25.0) < usable)
-        return decayTime (curve, -5.0, -25.0);
-
-    return 0.0;
-}
-
-// Sample index of a time, within the buffer (clamped before the conversion, which would overflow).
-int sampleAt (const juce::AudioBuffer<float>& buffer, double seconds)
-{
-    return (int) juce::jlimit (0.0, (double) buffer.getNumSamples(), seconds * rate);
-}
-
-double energy (const juce::AudioBuffer<float>& buffer, double fromSeconds = 0.0, double toSeconds = 1.0e9)
-{
-    const auto from = sampleAt (buffer, fromSeconds);
-    const auto to = juce::jmax (from, sampleAt (buffer, toSeconds));
-    double sum = 0.0;
-
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int s = from; s < to; ++s)
-            sum += juce::square ((double) buffer.getSample (c, s));
-
-    return sum;
-}
-
-double decibels (double ratio) { return 10.0 * std::log10 (juce::jmax (ratio, 1.0e-300)); }
-
-// Energy above 4 kHz against energy below 1 kHz after the first 50 ms, in dB.
-double brightness (const juce::AudioBuffer<float>& response)
-{
-    const auto highs = filtered (response, { Coefficients::makeHighPass (rate, 4000.0f), Coefficients::makeHighPass (rate, 4000.0f) });
-    const auto lows = filtered (response, { Coefficients::makeLowPass (rate, 1000.0f), Coefficients::makeLowPass (rate, 1000.0f) });
-    return decibels (energy (highs, 0.05) / energy (lows, 0.05));
-}
-
-// Normalised echo density over [from, to) seconds: the share of samples further than one standard
-// deviation from zero in each 20 ms window, against the share in Gaussian noise (0.3173), averaged.
-// About 1 once the response is as dense as noise; a few isolated echoes give much less.
-double echoDensity (const juce::AudioBuffer<float>& response, double fromSeconds, double toSeconds)
-{
-    const auto window = (int) (0.02 * rate);
-    const auto* samples = response.getReadPointer (0);
-    double sum = 0.0;
-    int windows = 0;
-
-    for (auto start = (int) (fromSeconds * rate); start + window <= juce::jmin (response.getNumSamples(), (int) (toSeconds * rate));
-         start += window / 2)
-    {
-        double power = 0.0;
-
-        for (int s = start; s < start + window; ++s)
-            power += juce::square ((double) samples[s]);
-
-        const auto deviation = std::sqrt (power / window);
-        int outside = 0;
-
-        for (int s = start; s < start + window; ++s)
-            outside += std::abs ((double) samples[s]) > deviation ? 1 : 0;
-
-        sum += (double) outside / window / std::erfc (1.0 / std::sqrt (2.0));
-        ++windows;
-    }
-
-    return windows > 0 ? sum / windows : 0.0;
-}
-
-// How far the 10 ms energy envelope strays from a straight decay between -5 and -35 dB of the decay
-// curve: the RMS of its residual from a least-squares line, in dB.
-double envelopeRoughness (const juce::AudioBuffer<float>& response)
-{
-    const auto curve = decayCurve (response);
-    const auto from = timeToReach (curve, -5.0), to = timeToReach (curve, -35.0);
-    const auto frame = 0.01;
-    std::vector<std::pair<double, double>> points;
-
-    for (auto t = from; t + frame <= to; t += frame)
-        points.emplace_back (t, decibels (energy (response, t, t + frame)));
-
-    if (points.size() < 3)
-        return 0.0;
-
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-
-    for (const auto& [x, y] : points)
-    {
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-
-    const auto n = (double) points.size();
-    const auto slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    const auto offset = (sy - slope * sx) / n;
-    double residual = 0.0;
-
-    for (const auto& [x, y] : points)
-        residual += juce::square (y - (offset + slope * x));
-
-    return std::sqrt (residual / n);
-}
-
-// Share of the energy near a steady sine that lies more than 2 Hz away from it, in dB: a static
-// (time-invariant) reverb keeps all of it on the sine's frequency, moving delay lines spread it.
-double spectralSpread (const juce::AudioBuffer<float>& response, float sineHz, double fromSeconds)
-{
-    constexpr int order = 16;
-    constexpr int size = 1 << order;
-    juce::dsp::FFT fft (order);
-    juce::dsp::WindowingFunction<float> window ((size_t) size, juce::dsp::WindowingFunction<float>::hann, false);
-
-    std::vector<float> data ((size_t) size * 2, 0.0f);
-    const auto start = (int) (fromSeconds * rate);
-
-    if (start + size > response.getNumSamples())
-    {
-        ADD_FAILURE() << "the render is too short for the analysis";
-        return 0.0;
-    }
-
-    std::copy (response.getReadPointer (0, start), response.getReadPointer (0, start) + size, data.begin());
-    window.multiplyWithWindowingTable (data.data(), (size_t) size);
-    fft.performFrequencyOnlyForwardTransform (data.data());
-
-    const auto binHz = rate / size;
-    double near = 0.0, away = 0.0;
-
-    for (int bin = 1; bin < size / 2; ++bin)
-    {
-        const auto offset = std::abs (bin * binHz - sineHz);
-
-        if (offset > 50.0)
-            continue;
-
-        (offset <= 2.0 ? near : away) += juce::square ((double) data[(size_t) bin]);
-    }
-
-    return decibels (away / (near + away));
-}
-
-// Correlation of the first two channels over the whole response: 1 for one signal on both.
-double channelCorrelation (const juce::AudioBuffer<float>& response)
-{
-    double lr = 0.0, ll = 0.0, rr = 0.0;
-
-    for (int s = 0; s < response.getNumSamples(); ++s)
-    {
-        const double l = response.getSample (0, s), r = response.getSample (1, s);
-        lr += l * r;
-        ll += l * l;
-        rr += r * r;
-    }
-
-    return lr / std::sqrt (juce::jmax (ll * rr, 1.0e-300));
-}
-
 juce::StringArray presetsIn (const juce::String& category)
 {
     juce::StringArray names;
@@ -499,27 +266,6 @@ juce::StringArray allPresetsButDefault()
     auto names = presetNames();
     names.removeString ("-- Default --");
     return names;
-}
-
-// The energy of the loudest 100 ms window (hop 50 ms), against which the end of a response is judged.
-double loudestWindow (const juce::AudioBuffer<float>& response)
-{
-    double loudest = 0.0;
-
-    for (double t = 0.0; t + 0.1 <= response.getNumSamples() / rate; t += 0.05)
-        loudest = juce::jmax (loudest, energy (response, t, t + 0.1));
-
-    return loudest;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int s = 0; s < buffer.getNumSamples(); ++s)
-            if (! std::isfinite (buffer.getSample (c, s)))
-                return false;
-
-    return true;
 }
 
 bool isFreeze (const juce::String& preset) { return preset.startsWith ("Special\\Freeze "); }
@@ -539,16 +285,16 @@ TEST (FactoryPresetSound, EveryPresetRingsOutFiniteAndBounded)
 
         ASSERT_TRUE (allFinite (response));
         EXPECT_LT (response.getMagnitude (0, response.getNumSamples()), 1.0f);
-        EXPECT_GT (energy (response), 1.0e-3) << "a reverb you can hear";
+        EXPECT_GT (energy (response, rate), 1.0e-3) << "a reverb you can hear";
 
         if (isFreeze (name))
             continue; // they hold, see below
 
         // It decays: the curve passes -25 dB well inside the render (which lasts about the
         // nominal decay, at most 10 s), and the last 100 ms are far below the loudest.
-        EXPECT_GT (reverbTime (response), 0.0);
+        EXPECT_GT (reverbTime (response, rate), 0.0);
         const auto end = response.getNumSamples() / rate;
-        EXPECT_LT (decibels (energy (response, end - 0.1, end) / loudestWindow (response)), -30.0);
+        EXPECT_LT (decibels (energy (response, rate, end - 0.1, end) / loudestWindow (response, rate)), -30.0);
     }
 }
 
@@ -583,7 +329,7 @@ TEST (FactoryPresetSound, CategoriesKeepTheirOrderOfLength)
 
         for (const auto& preset : presetsIn (category.name))
         {
-            const auto time = reverbTime (midBand (impulseResponse (preset)));
+            const auto time = reverbTime (midBand (impulseResponse (preset), rate), rate);
             ASSERT_GT (time, 0.0) << preset;
 
             if (time < category.shortest)
@@ -632,8 +378,8 @@ TEST (FactoryPresetSound, CategoriesKeepTheirOrderOfLength)
 
     for (const auto& [smaller, larger] : shorterThan)
     {
-        const auto a = reverbTime (midBand (impulseResponse (smaller)));
-        const auto b = reverbTime (midBand (impulseResponse (larger)));
+        const auto a = reverbTime (midBand (impulseResponse (smaller), rate), rate);
+        const auto b = reverbTime (midBand (impulseResponse (larger), rate), rate);
         EXPECT_LT (1.2 * a, b) << smaller << " " << a << " s, " << larger << " " << b << " s";
     }
 }
@@ -686,8 +432,8 @@ TEST (FactoryPresetSound, BrightAndDarkPresetsAgainstTheirBase)
     // step anyone hears.
     for (const auto& c : cases)
     {
-        const auto variant = brightness (impulseResponse (c.preset));
-        const auto base = brightness (impulseResponse (c.base));
+        const auto variant = brightness (impulseResponse (c.preset), rate);
+        const auto base = brightness (impulseResponse (c.base), rate);
 
         const auto step = c.brighter ? variant - base : base - variant;
         EXPECT_GT (step, 3.0) << c.preset << " " << variant << " dB against " << c.base << " " << base << " dB";
@@ -703,9 +449,9 @@ TEST (FactoryPresetSound, BoomyPresetsHoldTheirLowsLonger)
 
     for (const auto& [preset, base] : cases)
     {
-        const auto low = reverbTime (lowBand (impulseResponse (preset)));
-        const auto mid = reverbTime (midBand (impulseResponse (preset)));
-        const auto baseLow = reverbTime (lowBand (impulseResponse (base)));
+        const auto low = reverbTime (lowBand (impulseResponse (preset), rate), rate);
+        const auto mid = reverbTime (midBand (impulseResponse (preset), rate), rate);
+        const auto baseLow = reverbTime (lowBand (impulseResponse (base), rate), rate);
 
         // Below 150 Hz the decay lasts half as long again as in the middle of the band, and half as
         // long again as the base preset's low band.
@@ -727,7 +473,7 @@ TEST (FactoryPresetSound, FreezePresetsHoldNearTheLongestDecay)
         if (isFreeze (name))
             continue;
 
-        const auto time = reverbTime (impulseResponse (name));
+        const auto time = reverbTime (impulseResponse (name), rate);
 
         if (time > longestOther)
         {
@@ -742,13 +488,13 @@ TEST (FactoryPresetSound, FreezePresetsHoldNearTheLongestDecay)
 
         // From 0.5 s to 3 s the level falls by less than a 15 s decay would (10 dB); an endless
         // decay would hold it, but it would also pile up whatever is played into it.
-        const auto drop = decibels (energy (response, 0.4, 0.6) / energy (response, 2.9, 3.1));
+        const auto drop = decibels (energy (response, rate, 0.4, 0.6) / energy (response, rate, 2.9, 3.1));
         EXPECT_LT (drop, 10.0) << preset;
         EXPECT_GT (drop, 0.0) << preset << " does not grow";
 
         // Over the whole 10 s render (T20, which the truncated integral can only shorten) it
         // outlasts every other preset.
-        const auto time = decayTime (decayCurve (response), -5.0, -25.0);
+        const auto time = decayTime (schroederDecay (response), rate, -5.0, -25.0);
         EXPECT_GT (time, 15.0) << preset;
         EXPECT_GT (time, 1.2 * longestOther) << preset << " " << time << " s against " << longestName << " " << longestOther << " s";
     }
@@ -780,15 +526,15 @@ TEST (FactoryPresetSound, PlatesAreDenseAndSmooth)
         const auto& sparseResponse = rendered (jobs[i + 1]);
 
         // Dense: noise-like from 20 ms on (an echo density near 1), and fully so after 50 ms.
-        const auto onset = echoDensity (response, 0.02, 0.1);
-        const auto body = echoDensity (response, 0.05, 0.3);
+        const auto onset = echoDensity (response, rate, 0.02, 0.1);
+        const auto body = echoDensity (response, rate, 0.05, 0.3);
         EXPECT_GT (onset, 0.75) << plate;
         EXPECT_GT (body, 0.9) << plate;
-        EXPECT_LT (echoDensity (sparseResponse, 0.02, 0.1), 0.5) << plate << " made sparse";
+        EXPECT_LT (echoDensity (sparseResponse, rate, 0.02, 0.1), 0.5) << plate << " made sparse";
 
         // Smooth: the envelope follows its straight decay within about a decibel.
-        EXPECT_LT (envelopeRoughness (response), 1.2) << plate;
-        EXPECT_GT (envelopeRoughness (sparseResponse), 1.5) << plate << " made sparse";
+        EXPECT_LT (envelopeRoughness (response, rate), 1.2) << plate;
+        EXPECT_GT (envelopeRoughness (sparseResponse, rate), 1.5) << plate << " made sparse";
     }
 }
 
@@ -823,7 +569,7 @@ TEST (FactoryPresetSound, ChorusPresetsMoveClearly)
 
     renderAll (jobs);
 
-    const auto spread = [&] (const Job& job) { return spectralSpread (rendered (job), 1000.0f, 0.6); };
+    const auto spread = [&] (const Job& job) { return spectralSpread (rendered (job), rate, 1000.0f, 0.6); };
 
     double mostNeutral = -1.0e9;
 

@@ -5,6 +5,7 @@
 #include "foundation/Constants.h"
 #include "processor/ProcessorChannelMapping.h"
 #include "processor/ScopedFlushToZero.h"
+#include "tests/support/AudioMeasures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@ struct AudioBridgeTestAccess
 namespace
 {
 using namespace proctest;
+using audio_measures::allFinite;
 using CS = juce::AudioChannelSet;
 
 struct SilentListener : AudioBridge<float>::Listener
@@ -78,16 +80,6 @@ bool isSilent (const juce::AudioBuffer<float>& buffer, int channel)
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         if (buffer.getSample (channel, i) != 0.0f)
             return false;
-
-    return true;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
 
     return true;
 }

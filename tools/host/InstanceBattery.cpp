@@ -455,7 +455,12 @@ private:
     };
 
     // The null plug-in run through the same plan as the plug-in; nothing allowed without it.
-    Allowance measureAllowance (const LayoutCase& layout, const Config& config, const Plan& plan, RunSettings settings)
+    // With automateInProcessCalls its parameters (JUCE's own bypass) are set before every call,
+    // as the automation check sets the plug-in's: the wrapper's parameter-change path then runs
+    // for it too, with what that path costs on a thread's first pass (glibc allocates a module's
+    // thread-local block on the thread's first use of it, and the wrapper keeps a thread_local).
+    Allowance measureAllowance (const LayoutCase& layout, const Config& config, const Plan& plan, RunSettings settings,
+                                bool automateInProcessCalls = false)
     {
         Allowance allowance;
         if (! options.createBaselineInstance)
@@ -470,8 +475,25 @@ private:
         }
 
         baseline->prepare (config.sampleRate, config.blockSize);
+        const auto indices = pluginParameters (*baseline);
+        if (automateInProcessCalls && indices.empty())
+        {
+            log.check ("null plug-in has a parameter to automate for the allowance, " + layout.name, false);
+            return allowance;
+        }
+
+        // Values that differ from the last call's and from a switch's 0 or 1, so that every call
+        // carries a change the wrapper passes on.
+        bool high = false;
         settings.countAllocationsAndLocks = true;
         settings.beforeCall = nullptr;
+        if (automateInProcessCalls)
+            settings.beforeCall = [&]
+            {
+                high = ! high;
+                for (auto i : indices)
+                    baseline->setParameterValue (i, high ? 0.75f : 0.25f);
+            };
         settings.loopUntilStopped = false;
         settings.stop = nullptr;
         const auto run = runOnAudioThread (*baseline, plan, settings, layout);
@@ -836,7 +858,7 @@ private:
                     problem = "no parameters";
                 else if (judgeCounts)
                 {
-                    const auto allowed = measureAllowance (layout, config, plan, settings);
+                    const auto allowed = measureAllowance (layout, config, plan, settings, changesInProcessCalls);
                     if (run.mostAllocations > allowed.allocations || run.mostPosts > allowed.posts
                         || (judgeLocks && run.mostLocks > allowed.locks))
                         problem = juce::String (run.mostAllocations) + " allocations, " + juce::String (run.mostPosts) + " posts and "
