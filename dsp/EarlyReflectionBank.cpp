@@ -20,7 +20,7 @@ void ImageTap::setGains (const SpeakerGeometry::Gains& gainPerChannel) noexcept
         if (g == 0.0f)
             continue;
 
-        // Panning drives a pair or a triangle of loudspeakers, never more.
+        // Panning drives a pair, a triangle or a four-sided face of loudspeakers, never more.
         jassert (numOutputs < maxOutputs);
 
         if (numOutputs == maxOutputs)
@@ -535,6 +535,25 @@ void addTap (const float* __restrict source, float* const* rows, const float* ga
                 r0[k] += v * g0;
                 r1[k] += v * g1;
                 r2[k] += v * g2;
+            }
+
+            break;
+        }
+        case 4:
+        {
+            auto* __restrict r0 = rows[0];
+            auto* __restrict r1 = rows[1];
+            auto* __restrict r2 = rows[2];
+            auto* __restrict r3 = rows[3];
+            const auto g0 = gains[0], g1 = gains[1], g2 = gains[2], g3 = gains[3];
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto v = source[k];
+                r0[k] += v * g0;
+                r1[k] += v * g1;
+                r2[k] += v * g2;
+                r3[k] += v * g3;
             }
 
             break;

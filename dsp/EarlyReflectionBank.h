@@ -18,11 +18,11 @@ class ParameterFloat;
 } // namespace ppf
 
 // One image source of the room: a loudspeaker's input, delayed and panned onto the output
-// loudspeakers. Panning drives at most three loudspeakers, so only the non-zero gains are kept,
-// in output-channel order.
+// loudspeakers. Panning drives at most four loudspeakers (a four-sided face of the hull), so only
+// the non-zero gains are kept, in output-channel order.
 struct ImageTap
 {
-    static constexpr int maxOutputs = 3;
+    static constexpr int maxOutputs = 4;
 
     int channel = 0; // the input channel (loudspeaker) of the image
     int delay = 0;   // samples
