@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/gui/attachments/ButtonAttachmentCommonBase.h"
+#include "foundation/gui/attachments/GestureTimer.h"
+#include "foundation/ppf/ParameterChoice.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ppf
+{
+// A button that shows a Choice parameter's current text and steps to the next choice on each
+// click, wrapping round. Clicks less than 500 ms apart form one change gesture.
+class PluginParameterChoiceButtonAttachment : public ButtonAttachmentCommonBase,
+                                              private ParameterChoice::Listener,
+                                              private juce::Button::Listener,
+                                              private GestureTimer
+{
+public:
+    PluginParameterChoiceButtonAttachment (ParameterChoice& parameter, juce::Button& button);
+    ~PluginParameterChoiceButtonAttachment() override;
+
+private:
+    void parameterChanged (juce::StringRef paramID, int newIndex, const juce::String& choiceText) override;
+    void buttonClicked (juce::Button*) override;
+    void timerCallback() override;
+
+    juce::Button& button;
+    ParameterChoice& parameter;
+    bool gestureOpen = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PluginParameterChoiceButtonAttachment)
+};
+
+} // namespace ppf
