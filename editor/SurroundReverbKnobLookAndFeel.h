@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/gui/SurroundReverbLookAndFeel.h"
+
+#include <vector>
+
+// Rotary knobs over a 270-degree sweep: <0> a shaded body with a pointer, <1> the same with a fine
+// scale and a value arc around it; both draw end marks at the given positions.
+template <int N>
+class SurroundReverbKnobLookAndFeel : public SurroundReverbLookAndFeel
+{
+public:
+    SurroundReverbKnobLookAndFeel (juce::Colour accent, int size, float arcStart, std::vector<float> tickValues);
+    ~SurroundReverbKnobLookAndFeel() override;
+
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    // Screen angle (0 = three o'clock, clockwise) of slider position t.
+    static float screenAngle (float t) noexcept { return t * 4.712378f - 2.356189f - 1.5707964f; }
+
+    const int knobDiameter;
+    const float arcStart;
+    const std::vector<float> tickValues;
+
+    void drawKnobBody (juce::Graphics&, juce::Rectangle<int> square, juce::Slider&, float position);
+    void drawScale (juce::Graphics&, juce::Rectangle<int> square, juce::Slider&);
+    void drawValueArc (juce::Graphics&, juce::Rectangle<int> square, juce::Slider&, float from, float to);
+    void drawTick (juce::Graphics&, juce::Rectangle<int> square, juce::Slider&, float position);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SurroundReverbKnobLookAndFeel)
+};
+
+extern template class SurroundReverbKnobLookAndFeel<0>;
+extern template class SurroundReverbKnobLookAndFeel<1>;
