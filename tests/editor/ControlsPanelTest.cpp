@@ -278,3 +278,26 @@ TEST_F (ControlsPanelTest, PictureAndRepaintTimes)
     }
     std::cout << "EQ curve rebuild and paint: " << total / runs << " ms\n";
 }
+
+TEST_F (ControlsPanelTest, DestroyedWhileKnobsArePadsAreDraggedAndAFieldIsEdited)
+{
+    auto& size = panel->mainRoomGroup.sizeSlider.slider;
+    const auto centre = size.getLocalBounds().getCentre().toFloat();
+    size.mouseDown (mouseEvent (size, centre, centre));
+    size.mouseDrag (mouseEvent (size, centre - juce::Point<float> (0.0f, 20.0f), centre, true));
+    auto& pad = panel->outputGroup.spatialBalance;
+    pad.mouseDown (mouseEvent (pad, { 10.0f, 10.0f }, { 10.0f, 10.0f }));
+    panel->mainRoomGroup.bellDampQLabel.showEditor();
+    ASSERT_TRUE (param ("size").isChangeGestureActive());
+    ASSERT_TRUE (param ("spatialBalanceLeftRight").isChangeGestureActive());
+
+    panel->setLookAndFeel (nullptr);
+    panel.reset();
+    pump (50);
+    for (const auto* id : { "size", "spatialBalanceLeftRight", "spatialBalanceFrontBack" })
+        EXPECT_FALSE (param (id).isChangeGestureActive()) << id;
+    param ("size").setNormalisedValue (0.1f);
+    pump (50);
+    panel = std::make_unique<ReverbControlsComponent> (*processor, labelMode);
+    panel->setLookAndFeel (&lf);
+}
