@@ -20,7 +20,24 @@ struct Square
 
     float bx, by, bw, bh, m, cx, cy;
 };
+
+constexpr int shadowRadius = 4, shadowMargin = shadowRadius + 1;
 } // namespace
+
+template <int N>
+const juce::Image& SurroundReverbKnobLookAndFeel<N>::getBodyShadow (int width, int height)
+{
+    auto& image = bodyShadows[{ width, height }];
+    if (image.isNull())
+    {
+        image = juce::Image (juce::Image::SingleChannel, width + 2 * shadowMargin, height + 2 * shadowMargin, true);
+        juce::Graphics g (image);
+        juce::Path body;
+        body.addEllipse ((float) shadowMargin, (float) shadowMargin, (float) width, (float) height);
+        juce::DropShadow (juce::Colours::white, shadowRadius, {}).drawForPath (g, body);
+    }
+    return image;
+}
 
 template <int N>
 SurroundReverbKnobLookAndFeel<N>::SurroundReverbKnobLookAndFeel (juce::Colour accentColour, int size, float start,
@@ -60,9 +77,15 @@ void SurroundReverbKnobLookAndFeel<N>::drawKnobBody (juce::Graphics& g, juce::Re
     const auto r = s.m * 0.5f - 2.5f;
     const auto q = r * 0.25f;
 
+    const auto bodyW = std::max (area.getWidth() - 24, 0), bodyH = std::max (area.getHeight() - 24, 0);
     juce::Path body;
-    body.addEllipse (s.bx + 12.0f, s.by + 12.0f, std::max (s.bw - 24.0f, 0.0f), std::max (s.bh - 24.0f, 0.0f));
-    juce::DropShadow (juce::Colour (0x90000000), 4, {}).drawForPath (g, body);
+    body.addEllipse (s.bx + 12.0f, s.by + 12.0f, (float) bodyW, (float) bodyH);
+    if (bodyW > 0 && bodyH > 0)
+    {
+        // What DropShadow (0x90000000, radius 4) draws: its blurred alpha from radius + 1 outside the body.
+        g.setColour (juce::Colour (0x90000000));
+        g.drawImageAt (getBodyShadow (bodyW, bodyH), area.getX() + 12 - shadowMargin, area.getY() + 12 - shadowMargin, true);
+    }
 
     const auto c = slider.findColour (juce::Slider::rotarySliderFillColourId);
     const auto shade = [] (juce::uint8 v) { return (juce::uint8) ((float) v * 0.8333333f); };

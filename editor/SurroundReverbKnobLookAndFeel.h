@@ -2,6 +2,8 @@
 
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 // Rotary knobs over a 270-degree sweep: <0> a shaded body with a pointer, <1> the same with a fine
@@ -29,6 +31,11 @@ public:
     void drawTick (juce::Graphics&, juce::Rectangle<int> square, juce::Slider&, float position);
 
 private:
+    // The blurred body shadow depends only on the body size; blurring it is most of a knob's
+    // drawing time, so each size is blurred once (message thread only).
+    const juce::Image& getBodyShadow (int width, int height);
+    std::map<std::pair<int, int>, juce::Image> bodyShadows;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SurroundReverbKnobLookAndFeel)
 };
 

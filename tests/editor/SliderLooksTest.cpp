@@ -126,3 +126,40 @@ TEST_F (SliderLooksTest, LinearSpanFromTheCentreOrigin)
     EXPECT_GT (image.getPixelAt (10, 10).getBrightness(), 0.65f) << "thumb at the top";
     vertical.setLookAndFeel (nullptr);
 }
+
+// The knob's body shadow is the one DropShadow draws, at any place (within the rounding of one
+// more alpha composite).
+TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
+{
+    SurroundReverbKnobLookAndFeel<0> lf (accent, 55, 0.0f, {});
+    juce::Slider slider;
+    slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
+    slider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+    for (auto offset : { 0, 3 })
+    {
+        juce::Image ours (juce::Image::ARGB, 70, 70, true), reference (juce::Image::ARGB, 70, 70, true);
+        {
+            juce::Graphics g (ours);
+            g.fillAll (juce::Colours::white);
+            lf.drawKnobBody (g, { offset, offset, 51, 51 }, slider, 0.3f);
+        }
+        {
+            juce::Graphics g (reference);
+            g.fillAll (juce::Colours::white);
+            juce::Path body;
+            body.addEllipse ((float) offset + 12.0f, (float) offset + 12.0f, 27.0f, 27.0f);
+            juce::DropShadow (juce::Colour (0x90000000), 4, {}).drawForPath (g, body);
+        }
+        keepImage (ours, "ours");
+        int worst = 0;
+        juce::Point<int> at;
+        // The halo outside the body, beyond the pointer's own shadow; the body covers the rest.
+        const juce::Point<float> centre ((float) offset + 25.5f, (float) offset + 25.5f);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 70; ++x)
+                if (auto d = centre.getDistanceFrom ({ x + 0.5f, y + 0.5f }) < 16.0f ? 0 : std::abs ((int) ours.getPixelAt (x, y).getRed() - (int) reference.getPixelAt (x, y).getRed()); d > worst)
+                    worst = d, at = { x, y };
+        EXPECT_LE (worst, 4) << offset << " at " << at.toString() << " ours " << describePixel (ours, at.x, at.y)
+                             << " reference " << describePixel (reference, at.x, at.y);
+    }
+}
