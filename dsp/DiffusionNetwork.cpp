@@ -17,11 +17,11 @@ const std::array<float, DiffusionNetwork::numLines> DiffusionNetwork::lineFactor
     1.005f, 0.965f, 1.025f, 0.955f, 1.045f, 0.985f
 };
 
-int DiffusionNetwork::stageCapacity (int stage) noexcept
+int DiffusionNetwork::stageCapacity (int stage, float highestRate) noexcept
 {
     // 1.696: the largest exponent of the delay formula, size 1 (1.6) times the largest line factor (1.06).
     const auto prime = (float) stagePrimes[(size_t) stage];
-    return (int) std::ceil (std::pow (prime, 1.696f) * 384000.0f / 44100.0f * 1.05f);
+    return (int) std::ceil (std::pow (prime, 1.696f) * engineRate::limitHighest (highestRate) / 44100.0f * 1.05f);
 }
 
 DiffusionNetwork::Stage::Stage (int lineCapacity)
@@ -31,12 +31,12 @@ DiffusionNetwork::Stage::Stage (int lineCapacity)
     delay.fill (capacity);
 }
 
-DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle)
+DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle, float highestRate)
 {
     stages.reserve ((size_t) numStages);
 
     for (int k = 0; k < numStages; ++k)
-        stages.emplace_back (stageCapacity (k));
+        stages.emplace_back (stageCapacity (k, highestRate));
 
     timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DiffusionDelayLine.h"
+#include "dsp/EngineSampleRate.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/ReadHeadSwitch.h"
 
@@ -44,10 +45,10 @@ public:
     static constexpr std::array<int, numStages> stagePrimes { 59, 61, 67, 71, 79 };
     static const std::array<float, numLines> lineFactors;
 
-    // Capacity of every line of a stage: the longest delay at 384 kHz with 5 % to spare.
-    static int stageCapacity (int stage) noexcept;
+    // Capacity of every line of a stage: the longest delay at the highest rate with 5 % to spare.
+    static int stageCapacity (int stage, float highestRate = engineRate::defaultHighest) noexcept;
 
-    explicit DiffusionNetwork (ppf::Bundle& bundle);
+    explicit DiffusionNetwork (ppf::Bundle& bundle, float highestRate = engineRate::defaultHighest);
 
     // Rate, smoothers, filters, coefficients, delays and allpass gains for a new stream, and
     // cleared buffers. The heads start at the current delays with the counter and crossfade as

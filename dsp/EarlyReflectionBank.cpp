@@ -20,7 +20,7 @@ void ImageTap::setGains (const SpeakerGeometry::Gains& gainPerChannel) noexcept
         if (g == 0.0f)
             continue;
 
-        // Panning drives a pair or a triangle of loudspeakers, never more.
+        // Panning drives a pair, a triangle or a four-sided face of loudspeakers, never more.
         jassert (numOutputs < maxOutputs);
 
         if (numOutputs == maxOutputs)
@@ -48,11 +48,11 @@ float ImageTap::getGain (int outputChannel) const noexcept
 }
 
 //==============================================================================
-int EarlyReflectionDiffuser::stageCapacity (int stage) noexcept
+int EarlyReflectionDiffuser::stageCapacity (int stage, float highestRate) noexcept
 {
     // 1.3: the delay formula's exponent at size 1.
     const auto prime = (float) stagePrimes[(size_t) stage];
-    return (int) std::ceil (std::pow (prime, 1.3f) * 384000.0f / 44100.0f * 1.05f);
+    return (int) std::ceil (std::pow (prime, 1.3f) * engineRate::limitHighest (highestRate) / 44100.0f * 1.05f);
 }
 
 EarlyReflectionDiffuser::Stage::Stage (int lineCapacity)
@@ -62,14 +62,15 @@ EarlyReflectionDiffuser::Stage::Stage (int lineCapacity)
 {
 }
 
-EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping)
+EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping,
+                                                  float highestRate)
     : secondOrder (secondOrderDamping)
 {
     const auto count = juce::jlimit (0, maxStages, numStagesInUse);
     stages.reserve ((size_t) count);
 
     for (int k = 0; k < count; ++k)
-        stages.emplace_back (stageCapacity (k));
+        stages.emplace_back (stageCapacity (k, highestRate));
 
     timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
@@ -325,14 +326,15 @@ void EarlyReflectionDiffuser::runAllpasses (float* values) noexcept
 }
 
 //==============================================================================
-EarlyReflectionBank::EarlyReflectionBank (ppf::Bundle& bundle, const MultichannelRingBuffer& ring, Order order)
+EarlyReflectionBank::EarlyReflectionBank (ppf::Bundle& bundle, const MultichannelRingBuffer& ring, Order order,
+                                          float highestRate)
     : inputDelay (&ring),
       tapStorage { ImageTapList (order == Order::first ? 66 : 198),
                    ImageTapList (order == Order::first ? 66 : 198),
                    ImageTapList (order == Order::first ? 66 : 198) },
       playingTaps { &tapStorage[0], &tapStorage[1] },
       pendingTaps (&tapStorage[2]),
-      diffuser (bundle, order == Order::first ? 4 : 8, order == Order::second),
+      diffuser (bundle, order == Order::first ? 4 : 8, order == Order::second, highestRate),
       weights ((size_t) sectionLength, 0.0f),
       sums ((size_t) (2 * maxChannels * sectionLength), 0.0f)
 {
@@ -535,6 +537,25 @@ void addTap (const float* __restrict source, float* const* rows, const float* ga
                 r0[k] += v * g0;
                 r1[k] += v * g1;
                 r2[k] += v * g2;
+            }
+
+            break;
+        }
+        case 4:
+        {
+            auto* __restrict r0 = rows[0];
+            auto* __restrict r1 = rows[1];
+            auto* __restrict r2 = rows[2];
+            auto* __restrict r3 = rows[3];
+            const auto g0 = gains[0], g1 = gains[1], g2 = gains[2], g3 = gains[3];
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto v = source[k];
+                r0[k] += v * g0;
+                r1[k] += v * g1;
+                r2[k] += v * g2;
+                r3[k] += v * g3;
             }
 
             break;

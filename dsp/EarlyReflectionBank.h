@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DiffusionDelayLine.h"
+#include "dsp/EngineSampleRate.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/MultichannelRingBuffer.h"
 #include "dsp/ReadHeadSwitch.h"
@@ -18,11 +19,11 @@ class ParameterFloat;
 } // namespace ppf
 
 // One image source of the room: a loudspeaker's input, delayed and panned onto the output
-// loudspeakers. Panning drives at most three loudspeakers, so only the non-zero gains are kept,
-// in output-channel order.
+// loudspeakers. Panning drives at most four loudspeakers (a four-sided face of the hull), so only
+// the non-zero gains are kept, in output-channel order.
 struct ImageTap
 {
-    static constexpr int maxOutputs = 3;
+    static constexpr int maxOutputs = 4;
 
     int channel = 0; // the input channel (loudspeaker) of the image
     int delay = 0;   // samples
@@ -67,11 +68,12 @@ public:
     static constexpr int laneStride = 12; // channels per frame of a stage's memory (11 and a spare)
     static constexpr std::array<int, maxStages> stagePrimes { 59, 61, 67, 71, 79, 83, 89, 97 };
 
-    // The longest delay of a stage (size 1 at 384 kHz) with 5 % to spare.
-    static int stageCapacity (int stage) noexcept;
+    // The longest delay of a stage (size 1 at the highest rate) with 5 % to spare.
+    static int stageCapacity (int stage, float highestRate = engineRate::defaultHighest) noexcept;
 
     // Only the stages in use are allocated.
-    EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping);
+    EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping,
+                             float highestRate = engineRate::defaultHighest);
 
     // Rate, smoothers, zeroed filter states, coefficients, delays and gains; the heads start at
     // the current delays with the counter and crossfade as after construction, so every prepare
@@ -166,7 +168,8 @@ public:
 
     static constexpr int maxChannels = EarlyReflectionDiffuser::maxChannels;
 
-    EarlyReflectionBank (ppf::Bundle& bundle, const MultichannelRingBuffer& inputDelay, Order order);
+    EarlyReflectionBank (ppf::Bundle& bundle, const MultichannelRingBuffer& inputDelay, Order order,
+                         float highestRate = engineRate::defaultHighest);
 
     // Empties the playing and pending lists (their delays belong to the old rate), stops the
     // crossfade and prepares the diffuser.

@@ -42,9 +42,10 @@ int EarlyReflectionStage::inputDelayLength (float rate) noexcept
     return (int) std::ceil (rate * 355.0f * 0.002915452f);
 }
 
-EarlyReflectionStage::EarlyReflectionStage (ppf::Bundle& bundle)
-    : firstOrderBank (bundle, inputDelay, EarlyReflectionBank::Order::first),
-      secondOrderBank (bundle, inputDelay, EarlyReflectionBank::Order::second)
+EarlyReflectionStage::EarlyReflectionStage (ppf::Bundle& bundle, float highestRate)
+    : highestSampleRate (engineRate::limitHighest (highestRate)),
+      firstOrderBank (bundle, inputDelay, EarlyReflectionBank::Order::first, highestSampleRate),
+      secondOrderBank (bundle, inputDelay, EarlyReflectionBank::Order::second, highestSampleRate)
 {
     sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
     decayParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::decay);
@@ -53,7 +54,7 @@ EarlyReflectionStage::EarlyReflectionStage (ppf::Bundle& bundle)
 
 void EarlyReflectionStage::prepare (const juce::dsp::ProcessSpec& spec, const juce::AudioChannelSet& newLayout)
 {
-    sampleRate = (float) juce::jlimit (44100.0, 384000.0, spec.sampleRate);
+    sampleRate = (float) juce::jlimit ((double) engineRate::lowest, (double) highestSampleRate, spec.sampleRate);
 
     inputDelay.setSize ((int) spec.numChannels, inputDelayLength (sampleRate));
     inputDelay.clear();

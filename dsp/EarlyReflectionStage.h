@@ -39,10 +39,11 @@ public:
 
     // The bundle must hold "size", "decay", "diffusion" and the damping frequencies and outlive
     // the stage.
-    explicit EarlyReflectionStage (ppf::Bundle& bundle);
+    // The banks' lines are sized for rates up to highestRate.
+    explicit EarlyReflectionStage (ppf::Bundle& bundle, float highestRate = engineRate::defaultHighest);
 
     // Input delay (cleared), banks, geometry and image taps for the rate (limited to
-    // [44100, 384000]) and the loudspeaker layout (no LFE); hands both banks fresh lists.
+    // [44100, highest rate]) and the loudspeaker layout (no LFE); hands both banks fresh lists.
     void prepare (const juce::dsp::ProcessSpec& spec, const juce::AudioChannelSet& layout);
 
     // Once per block: new lists when "size" or "decay" differ from the values last used.
@@ -72,6 +73,7 @@ private:
     void appendTaps (const Image* images, int numImages, ImageTapList& list);
 
     SpeakerGeometry geometry;
+    float highestSampleRate;
     MultichannelRingBuffer inputDelay;
     EarlyReflectionBank firstOrderBank;
     EarlyReflectionBank secondOrderBank;

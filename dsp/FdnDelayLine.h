@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/ReadHeadSwitch.h"
+#include "dsp/EngineSampleRate.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -22,12 +23,11 @@
 // of these for inspection.
 struct FdnDelayLine
 {
-    // Enough for a delay of p^2 samples (size 1) at 384 kHz with 50 % to spare, plus the taps'
-    // guard.
-    static int capacityForPrime (int prime) noexcept
+    // Enough for a delay of p^2 samples at the highest rate with 50 % to spare, plus the taps' guard.
+    static int capacityForPrime (int prime, float highestRate = engineRate::defaultHighest) noexcept
     {
         const auto p = (float) prime;
-        return (int) std::ceil (p * p * 384000.0f / 44100.0f * 1.5f) + 3;
+        return (int) std::ceil (p * p * engineRate::limitHighest (highestRate) / 44100.0f * 1.5f) + 3;
     }
 
     // Catmull-Rom weights of the taps at -1, 0, +1, +2 for a fraction f in [0, 1); (0, 1, 0, 0)
@@ -62,7 +62,7 @@ class FdnDelayLines
 public:
     static constexpr int numLines = 16;
 
-    explicit FdnDelayLines (const std::array<int, numLines>& primes);
+    explicit FdnDelayLines (const std::array<int, numLines>& primes, float highestRate = engineRate::defaultHighest);
 
     // Zeroes every buffer; heads, counters and crossfades stay.
     void clear() noexcept;
@@ -112,13 +112,13 @@ private:
 };
 
 //==============================================================================
-inline FdnDelayLines::FdnDelayLines (const std::array<int, numLines>& primes)
+inline FdnDelayLines::FdnDelayLines (const std::array<int, numLines>& primes, float highestRate)
 {
     int total = 0;
 
     for (int i = 0; i < numLines; ++i)
     {
-        capacity[i] = FdnDelayLine::capacityForPrime (primes[(size_t) i]);
+        capacity[i] = FdnDelayLine::capacityForPrime (primes[(size_t) i], highestRate);
         start[i] = total;
         total += capacity[i];
         modulationLimit[i] = (float) (capacity[i] / 2);

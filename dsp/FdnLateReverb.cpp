@@ -18,9 +18,10 @@ float limitTo (float value, float lowest, float highest) noexcept
 } // namespace
 
 template <typename SampleType>
-FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle)
-    : diffusionNetwork (bundle),
-      lines (primes),
+FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle, float highestRate)
+    : highestSampleRate (engineRate::limitHighest (highestRate)),
+      diffusionNetwork (bundle, highestSampleRate),
+      lines (primes, highestSampleRate),
       diffused ((size_t) (numLines * DiffusionNetwork::maxBlockLength), 0.0f)
 {
     for (int i = 0; i < numLines; ++i)
@@ -151,7 +152,7 @@ void FdnLateReverb<SampleType>::applyParameterTargets() noexcept
 template <typename SampleType>
 void FdnLateReverb<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    sampleRate = (float) juce::jlimit (44100.0, 384000.0, spec.sampleRate);
+    sampleRate = (float) juce::jlimit ((double) engineRate::lowest, (double) highestSampleRate, spec.sampleRate);
 
     diffusionNetwork.prepare (sampleRate);
 

@@ -38,7 +38,8 @@ public:
     static constexpr std::array<int, numLines> primes { 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131 };
 
     // The bundle must hold every parameter the late reverb reads and outlive it.
-    explicit FdnLateReverb (ppf::Bundle& bundle);
+    // Lines sized for rates up to highestRate.
+    explicit FdnLateReverb (ppf::Bundle& bundle, float highestRate = engineRate::defaultHighest);
     ~FdnLateReverb() override;
 
     // Only spec.sampleRate is used. Allocates nothing after construction; clears the network.
@@ -74,6 +75,7 @@ private:
                          float* w3) noexcept;
 
     float sampleRate = 44100.0f;
+    float highestSampleRate;
     DiffusionNetwork diffusionNetwork;
     FdnDelayLines lines;
     alignas (16) float modulation[numLines] = {};

@@ -149,6 +149,42 @@ float euclideanLength (float x, float y, float z) noexcept
     // In double, so that no sum of squares overflows.
     return (float) std::sqrt ((double) x * x + (double) y * y + (double) z * z);
 }
+
+using TriangleGains = std::array<float, 3>;
+
+// Gains of the unit direction p over the speakers a, b, c, not normalised: L has the columns a, b,
+// c; its inverse has the rows (b x c, c x a, a x b) / det. False when the three span no directions.
+bool solveOverTriangle (const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& p, TriangleGains& g) noexcept
+{
+    const float det = determinant (a, b, c);
+    if (countsAsZero (det))
+        return false;
+
+    g[0] = dot (cross (b, c), p) / det;
+    g[1] = dot (cross (c, a), p) / det;
+    g[2] = dot (cross (a, b), p) / det;
+    return true;
+}
+
+bool liesInside (const TriangleGains& g) noexcept
+{
+    return g[0] >= 0.0f && g[1] >= 0.0f && g[2] >= 0.0f && (g[0] > 0.0f || g[1] > 0.0f || g[2] > 0.0f);
+}
+
+// Distance of d from the plane through a, b and c, all on the unit sphere.
+double distanceFromPlane (const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) noexcept
+{
+    const double u[] { (double) b.x - a.x, (double) b.y - a.y, (double) b.z - a.z };
+    const double v[] { (double) c.x - a.x, (double) c.y - a.y, (double) c.z - a.z };
+    const double w[] { (double) d.x - a.x, (double) d.y - a.y, (double) d.z - a.z };
+    const double n[] { u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0] };
+    const double length = std::sqrt (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return length > 0.0 ? std::abs (n[0] * w[0] + n[1] * w[1] + n[2] * w[2]) / length : 0.0;
+}
+
+// Mirrored pairs of speakers give exactly coplanar faces; the next nearest fourth corner of a
+// supported layout stands 0.07 off its neighbour's plane.
+constexpr double coplanarTolerance = 1.0e-4;
 } // namespace
 
 //==============================================================================
@@ -164,6 +200,7 @@ SpeakerGeometry::SpeakerGeometry (const juce::AudioChannelSet& layout)
 {
     // Room for the largest layout, so that analysing a layout later allocates as little as possible.
     triangles.reserve (2 * maxSpeakers - 4);
+    quadCorners.reserve (2 * maxSpeakers - 4);
     ring.reserve ((size_t) maxSpeakers + 1);
     azimuths.reserve ((size_t) maxSpeakers);
 
@@ -250,6 +287,7 @@ void SpeakerGeometry::buildPanningLayout()
 void SpeakerGeometry::triangulate()
 {
     triangles.clear();
+    quadCorners.clear();
 
     const int n = std::min (speakers.size(), maxSpeakers);
     if (n < 4)
@@ -273,6 +311,50 @@ void SpeakerGeometry::triangulate()
 
         triangles.push_back ({ (int) i, (int) j, (int) k });
     }
+
+    findCoplanarNeighbours();
+}
+
+void SpeakerGeometry::findCoplanarNeighbours()
+{
+    const auto count = triangles.size();
+    quadCorners.assign (count, { -1, -1 });
+
+    std::array<int, 2 * maxSpeakers> neighbour {};
+    std::array<int, 2 * maxSpeakers> neighbours {};
+    std::array<std::array<int, 2>, 2 * maxSpeakers> corners {};
+
+    const auto unit = [this] (int i) { return getSpeakerUnitVector (getSpeakerDirection (i, speakers)); };
+
+    for (size_t t = 0; t < count && t < neighbour.size(); ++t)
+    {
+        const std::array<int, 3> own { triangles[t].a, triangles[t].b, triangles[t].c };
+
+        for (size_t u = 0; u < count; ++u)
+        {
+            const std::array<int, 3> other { triangles[u].a, triangles[u].b, triangles[u].c };
+            const auto isOther = [&other] (int i) { return std::find (other.begin(), other.end(), i) != other.end(); };
+            const auto isOwn = [&own] (int i) { return std::find (own.begin(), own.end(), i) != own.end(); };
+
+            if (u == t || std::count_if (own.begin(), own.end(), isOther) != 2)
+                continue;
+
+            const int apex = *std::find_if_not (own.begin(), own.end(), isOther);
+            const int far = *std::find_if_not (other.begin(), other.end(), isOwn);
+
+            if (distanceFromPlane (unit (own[0]), unit (own[1]), unit (own[2]), unit (far)) < coplanarTolerance)
+            {
+                ++neighbours[t];
+                neighbour[t] = (int) u;
+                corners[t] = { apex, far };
+            }
+        }
+    }
+
+    // Only two triangles that are each other's one coplanar neighbour make a four-sided face.
+    for (size_t t = 0; t < count && t < neighbour.size(); ++t)
+        if (neighbours[t] == 1 && neighbours[(size_t) neighbour[t]] == 1)
+            quadCorners[t] = corners[t];
 }
 
 void SpeakerGeometry::computePanningGains (const Vector3& direction, Gains& gains) const noexcept
@@ -334,29 +416,86 @@ void SpeakerGeometry::panOverTriangles (const Vector3& direction, Gains& gains) 
         return;
 
     const Vector3 p { direction.x / length, direction.y / length, z / length };
+    const auto unit = [this] (int i) { return getSpeakerUnitVector (getSpeakerDirection (i, speakers)); };
 
-    for (const auto& triangle : triangles)
+    for (size_t t = 0; t < triangles.size(); ++t)
     {
-        const Vector3 a = getSpeakerUnitVector (getSpeakerDirection (triangle.a, speakers));
-        const Vector3 b = getSpeakerUnitVector (getSpeakerDirection (triangle.b, speakers));
-        const Vector3 c = getSpeakerUnitVector (getSpeakerDirection (triangle.c, speakers));
+        const auto& triangle = triangles[t];
+        TriangleGains g;
 
-        // L has the columns a, b, c; its inverse has the rows (b x c, c x a, a x b) / det.
-        const float det = determinant (a, b, c);
-        if (countsAsZero (det))
+        if (! solveOverTriangle (unit (triangle.a), unit (triangle.b), unit (triangle.c), p, g) || ! liesInside (g))
             continue;
 
-        const float g1 = dot (cross (b, c), p) / det;
-        const float g2 = dot (cross (c, a), p) / det;
-        const float g3 = dot (cross (a, b), p) / det;
+        const float norm = euclideanLength (g[0], g[1], g[2]);
+        gains[(size_t) triangle.a] = g[0] / norm;
+        gains[(size_t) triangle.b] = g[1] / norm;
+        gains[(size_t) triangle.c] = g[2] / norm;
 
-        if (g1 >= 0.0f && g2 >= 0.0f && g3 >= 0.0f && (g1 > 0.0f || g2 > 0.0f || g3 > 0.0f))
+        if (t < quadCorners.size() && quadCorners[t][0] >= 0)
+            blendInOtherDiagonal (triangle, quadCorners[t], p, gains);
+
+        return;
+    }
+}
+
+void SpeakerGeometry::blendInOtherDiagonal (const SpeakerTriangle& triangle, const std::array<int, 2>& corners,
+                                            const Vector3& p, Gains& gains) const noexcept
+{
+    const auto unit = [this] (int i) { return getSpeakerUnitVector (getSpeakerDirection (i, speakers)); };
+    const int apex = corners[0], far = corners[1];
+
+    // The shared edge's ends, in the triangle's order after the apex.
+    int first = triangle.b;
+    int second = triangle.c;
+
+    if (apex == triangle.b)
+    {
+        first = triangle.c;
+        second = triangle.a;
+    }
+    else if (apex == triangle.c)
+    {
+        first = triangle.a;
+        second = triangle.b;
+    }
+
+    // The other diagonal runs from the apex to the far corner; p lies in one of its two triangles,
+    // or, by rounding, just outside both next to the diagonal: take the one it is least outside.
+    const std::array<std::array<int, 3>, 2> halves { { { apex, first, far }, { apex, far, second } } };
+    TriangleGains best {};
+    const std::array<int, 3>* bestHalf = nullptr;
+    float bestLowest = 0.0f;
+
+    for (const auto& half : halves)
+    {
+        TriangleGains g;
+        if (! solveOverTriangle (unit (half[0]), unit (half[1]), unit (half[2]), p, g))
+            continue;
+
+        const float lowest = std::min ({ g[0], g[1], g[2] });
+        if (bestHalf == nullptr || lowest > bestLowest)
         {
-            const float norm = euclideanLength (g1, g2, g3);
-            gains[(size_t) triangle.a] = g1 / norm;
-            gains[(size_t) triangle.b] = g2 / norm;
-            gains[(size_t) triangle.c] = g3 / norm;
-            return;
+            best = g;
+            bestHalf = &half;
+            bestLowest = lowest;
         }
     }
+
+    if (bestHalf == nullptr)
+        return;
+
+    for (auto& g : best)
+        g = std::max (g, 0.0f);
+
+    const float norm = euclideanLength (best[0], best[1], best[2]);
+    if (! (norm > 0.0f))
+        return;
+
+    Gains other {};
+    for (size_t k = 0; k < 3; ++k)
+        other[(size_t) (*bestHalf)[k]] = best[k] / norm;
+
+    // Both splits have unit power, so their power mean has it too.
+    for (const int i : { apex, first, second, far })
+        gains[(size_t) i] = std::sqrt (0.5f * (gains[(size_t) i] * gains[(size_t) i] + other[(size_t) i] * other[(size_t) i]));
 }

@@ -50,10 +50,13 @@ public:
     void buildPanningLayout();
 
     // Fills the triangles from the convex hull of the speaker unit vectors, without the
-    // triangles whose speakers lie in one plane with the listener.
+    // triangles whose speakers lie in one plane with the listener, and pairs each triangle with
+    // a neighbour that lies in its plane: the two form one four-sided face of the hull.
     void triangulate();
 
     // Gain per speaker for a direction (need not be normalised); entries beyond the speakers are 0.
+    // On a four-sided face, the power mean of the gains over its two diagonals, so that the
+    // diagonal the hull happened to pick favours neither side of a mirror-symmetric layout.
     void computePanningGains (const Vector3& direction, Gains& gains) const noexcept;
 
     const std::vector<SpeakerTriangle>& getTriangles() const noexcept { return triangles; }
@@ -65,8 +68,14 @@ public:
 private:
     void panOverRing (const Vector3& direction, Gains& gains) const noexcept;
     void panOverTriangles (const Vector3& direction, Gains& gains) const noexcept;
+    void blendInOtherDiagonal (const SpeakerTriangle& triangle, const std::array<int, 2>& corners,
+                               const Vector3& p, Gains& gains) const noexcept;
+    void findCoplanarNeighbours();
 
     std::vector<SpeakerTriangle> triangles;
+    // Per triangle: its corner away from the edge it shares with a coplanar neighbour, and that
+    // neighbour's corner away from the edge; -1 and -1 without such a neighbour.
+    std::vector<std::array<int, 2>> quadCorners;
     std::vector<int> ring;
     std::vector<float> azimuths;
     juce::AudioChannelSet speakers;

@@ -29,9 +29,9 @@ bool holdsNonFinite (const juce::dsp::AudioBlock<float>& block) noexcept
 } // namespace
 
 template <typename SampleType>
-SurroundReverb<SampleType>::SurroundReverb (ppf::Bundle& bundle)
-    : earlyReflections (bundle),
-      lateReverb (bundle),
+SurroundReverb<SampleType>::SurroundReverb (ppf::Bundle& bundle, float highestRate)
+    : earlyReflections (bundle, highestRate),
+      lateReverb (bundle, highestRate),
       spatialBalancer (bundle),
       outputStage (bundle)
 {

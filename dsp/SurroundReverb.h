@@ -31,7 +31,8 @@ public:
     static constexpr double earlyReflectionsTailSeconds = 1.0;
 
     // The bundle must hold every parameter of the reverb and outlive the engine.
-    explicit SurroundReverb (ppf::Bundle& bundle);
+    // Its lines are sized for rates up to highestRate; a higher one runs at highestRate.
+    explicit SurroundReverb (ppf::Bundle& bundle, float highestRate = engineRate::defaultHighest);
 
     // Sizes and resets everything for a rate, a largest block and a loudspeaker layout (LFE
     // channels are left out of it); spec.numChannels is the layout's channel count. Allocates.

@@ -11,10 +11,10 @@ namespace
 constexpr juce::int64 lineSeed = 0x51a7e;
 } // namespace
 
-SurroundReverbIrRenderer::SurroundReverbIrRenderer (ppf::Bundle& bundleToCopy)
+SurroundReverbIrRenderer::SurroundReverbIrRenderer (ppf::Bundle& bundleToCopy, float highestRate)
     : processorBundle (bundleToCopy),
       ownBundle (createParameterDefinitions (true)),
-      reverb (ownBundle)
+      reverb (ownBundle, highestRate)
 {
     processorBundle.addChangeListener (this);
 }

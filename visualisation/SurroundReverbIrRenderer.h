@@ -12,7 +12,10 @@ class SurroundReverbIrRenderer : public ImpulseResponseRenderer,
                                  private ppf::Bundle::ChangeListener
 {
 public:
-    explicit SurroundReverbIrRenderer (ppf::Bundle& processorBundle);
+    // The rate of the display's renderings; the engine's lines are sized for no more.
+    static constexpr float renderRate = 44100.0f;
+
+    explicit SurroundReverbIrRenderer (ppf::Bundle& processorBundle, float highestRate = renderRate);
     ~SurroundReverbIrRenderer() override;
 
     juce::int64 getVersion() const override { return version; }

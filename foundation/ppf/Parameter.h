@@ -320,6 +320,9 @@ public:
         asyncListeners.remove (listener);
     }
 
+    // For views that must leave no listener behind.
+    int getNumAsyncListeners() const noexcept { return asyncListeners.size(); }
+
 protected:
     NotifyingParameter (const juce::String& displayName, const juce::String& parameterID)
         : Parameter (displayName, parameterID),

@@ -516,3 +516,58 @@ TEST (SpeakerGeometry, DefaultGeometryIsEmpty)
     EXPECT_TRUE (geometry.getAzimuths().empty());
     EXPECT_FALSE (geometry.isIn3DMode());
 }
+
+TEST (SpeakerGeometry, MirroredDirectionsGiveMirroredGains)
+{
+    // Every supported layout is left-right symmetric. Where the hull has a four-sided face (the
+    // corners of two mirrored pairs always lie in one plane), the diagonal it splits the face by
+    // must favour neither side.
+    for (const auto& set : layoutsWithoutLfe())
+    {
+        SCOPED_TRACE (nameOf (set));
+        const SpeakerGeometry geometry (set);
+        const int n = set.size();
+        std::vector<int> mirror ((size_t) n, -1);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto a = getSpeakerUnitVector (SpeakerGeometry::getSpeakerDirection (i, set));
+
+            for (int j = 0; j < n; ++j)
+            {
+                const auto b = getSpeakerUnitVector (SpeakerGeometry::getSpeakerDirection (j, set));
+                if (std::abs (a.x + b.x) < 1.0e-5f && std::abs (a.y - b.y) < 1.0e-5f && std::abs (a.z - b.z) < 1.0e-5f)
+                    mirror[(size_t) i] = j;
+            }
+
+            ASSERT_GE (mirror[(size_t) i], 0) << "speaker " << i << " has no mirror image";
+        }
+
+        float worst = 0.0f;
+        std::string where;
+
+        for (int elevation = -10; elevation <= 90; elevation += 4)
+        {
+            for (int azimuth = -180; azimuth < 180; azimuth += 3)
+            {
+                const auto direction = fromDegrees ((float) azimuth + 0.5f, (float) elevation);
+                const auto gains = gainsFor (geometry, direction);
+                const auto mirrored = gainsFor (geometry, { -direction.x, direction.y, direction.z });
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto difference = std::abs (gains[(size_t) i] - mirrored[(size_t) mirror[(size_t) i]]);
+
+                    if (difference > worst)
+                    {
+                        worst = difference;
+                        where = "azimuth " + std::to_string (azimuth) + ", elevation " + std::to_string (elevation)
+                              + ", speaker " + std::to_string (i);
+                    }
+                }
+            }
+        }
+
+        EXPECT_LT (worst, 1.0e-4f) << where;
+    }
+}

@@ -48,6 +48,10 @@ struct AnalyzerTest : GuiTest
         }));
     }
 
+    // The processor prepares its bridge for the default layout when it is made; these tests
+    // want a bridge without channels.
+    void withoutChannels() { processor->audioBridge.prepare (44100.0, 0, {}); }
+
     ppf::ParameterChoice& mode() { return *processor->bundle.getParameterAs<ppf::ParameterChoice> (ParameterIDs::analyzerMode); }
 
     SurroundReverbLookAndFeel look { accentColour };
@@ -114,9 +118,17 @@ TEST_F (AnalyzerTest, EveryBridgeChannelGetsAMeterOnItsOwnSide)
     savePng (vistest::render (*analyzer), "analyzer-5.1");
 }
 
+TEST_F (AnalyzerTest, AFreshProcessorHasMetersForItsDefaultLayout)
+{
+    makeAnalyzer();
+    const auto infos = channelList (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
+    expectRow (*analyzer->getInputConfig(), infos, AudioBridgeChannelInfo::input);
+    expectRow (*analyzer->getOutputConfig(), infos, AudioBridgeChannelInfo::output);
+}
+
 TEST_F (AnalyzerTest, NarrowContentAndAnEmptyChannelList)
 {
-    // A processor that never played: the bridge has no channels yet.
+    withoutChannels();
     makeAnalyzer();
     EXPECT_TRUE (analyzer->getInputConfig()->dataSources.empty());
     EXPECT_TRUE (analyzer->getOutputConfig()->dataSources.empty());
@@ -177,7 +189,8 @@ TEST_F (AnalyzerTest, TheModeParameterSelectsTheViewAndTheButtons)
 
 TEST_F (AnalyzerTest, ButtonRowHeightFollowsTheLabelFont)
 {
-    makeAnalyzer(); // no channels yet: the views are 840 wide
+    withoutChannels(); // the views are 840 wide
+    makeAnalyzer();
     FixedFontLook thirteen (13.0f);
     auto& multi = analyzer->getAnalyzer();
     multi.setLookAndFeel (&thirteen);

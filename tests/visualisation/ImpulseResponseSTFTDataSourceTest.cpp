@@ -279,3 +279,22 @@ TEST_F (RealRendererTest, ALongerDecayFallsBelowMinus60dBLater)
     EXPECT_GT (longFrame - shortFrame, (int) (0.5f / longDecay->frameDuration)) << "frames " << shortFrame << ", " << longFrame;
     EXPECT_LE (shortDecay->frames.size(), longDecay->frames.size());
 }
+
+// Lines sized for the render rate only, at the largest size: the same picture as an engine
+// sized for the plug-in's highest rate.
+TEST_F (RealRendererTest, LinesSizedForTheRenderRateRenderAsTheFullSizedEngine)
+{
+    processorBundle.getParameter (ParameterIDs::size)->setNormalisedValue (1.0f);
+    processorBundle.getParameter (ParameterIDs::diffusion)->setNormalisedValue (1.0f);
+    SurroundReverbIrRenderer small (processorBundle);
+    SurroundReverbIrRenderer full (processorBundle, 384000.0f);
+    const auto a = renderOnce (small, Source::Settings(), small.captureState());
+    const auto b = renderOnce (full, Source::Settings(), full.captureState());
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+
+    ASSERT_EQ (a->frames.size(), b->frames.size());
+    for (size_t f = 0; f < a->frames.size(); ++f)
+        for (int bin = 0; bin < a->frames[f].getNumSamples(); ++bin)
+            ASSERT_EQ (a->frames[f].getSample (0, bin), b->frames[f].getSample (0, bin)) << "frame " << f << " bin " << bin;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/EqControlBase.h"
+#include "foundation/gui/attachments/AttachedHandle.h"
+
+// The room's damping: low and high damping and a bell whose Q follows the mouse wheel.
+class DampingEqControl : public EqControlBase
+{
+public:
+    // The bell's handle: the wheel steps its Q.
+    class AttachedHandleWithMouseWheel : public ppf::AttachedHandle
+    {
+    public:
+        AttachedHandleWithMouseWheel (XYPadComponent& pad, ppf::ParameterFloat* x, ppf::ParameterFloat* y,
+                                      ppf::ParameterFloat* q);
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    private:
+        ppf::ParameterFloat* qParameter;
+    };
+
+    explicit DampingEqControl (TzSurroundReverbAudioProcessor& processor);
+    ~DampingEqControl() override;
+
+    void resized() override;
+    void paint (juce::Graphics&) override;
+    float getCurveOffset (float x) override;
+
+    void updateCoefficients();
+
+private:
+    ppf::ParameterFloat* lowDampFreq;
+    ppf::ParameterFloat* bellFreq;
+    ppf::ParameterFloat* bellGain;
+    ppf::ParameterFloat* bellQ;
+    ppf::ParameterFloat* highDampFreq;
+    std::array<Section, 3> sections {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DampingEqControl)
+};

@@ -1,0 +1,61 @@
+#include "editor/OutputEqControl.h"
+
+#include "foundation/gui/attachments/AttachedHandle.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+ppf::ParameterFloat* floatParameter (TzSurroundReverbAudioProcessor& p, const char* id)
+{
+    return p.bundle.getParameterAs<ppf::ParameterFloat> (id);
+}
+} // namespace
+
+OutputEqControl::OutputEqControl (TzSurroundReverbAudioProcessor& p)
+    : EqControlBase (p),
+      lowCutFreq (floatParameter (p, "lowCutFreqInHz")),
+      lowEqFreq (floatParameter (p, "lowEQFreqInHz")),
+      lowEqGain (floatParameter (p, "lowEQGainInDecibels")),
+      highEqFreq (floatParameter (p, "highEQFreqInHz")),
+      highEqGain (floatParameter (p, "highEQGainInDecibels"))
+{
+    listenTo ({ lowCutFreq, lowEqFreq, lowEqGain, highEqFreq, highEqGain });
+
+    xRange = logRange (lowCutFreq->getNormalisableRange().start, highEqFreq->getNormalisableRange().end);
+    const auto e = lowEqGain->getNormalisableRange().end;
+    yRange = juce::NormalisableRange<float> (-1.5f * e, 1.5f * e);
+
+    addHandle (std::make_unique<ppf::AttachedHandle> (*this, lowCutFreq, nullptr));
+    addHandle (std::make_unique<ppf::AttachedHandle> (*this, lowEqFreq, lowEqGain));
+    addHandle (std::make_unique<ppf::AttachedHandle> (*this, highEqFreq, highEqGain));
+}
+
+OutputEqControl::~OutputEqControl() = default;
+
+void OutputEqControl::resized()
+{
+    getHandle (0)->setSize (40, getHeight());
+    getHandle (1)->setSize (15, 15);
+    getHandle (2)->setSize (15, 15);
+    markCurveDirty();
+    XYPadComponent::resized();
+}
+
+void OutputEqControl::updateCoefficients()
+{
+    sections = { highPass (lowCutFreq->getValue()), lowShelf (lowEqFreq->getValue(), lowEqGain->getValue()),
+                 highShelf (highEqFreq->getValue(), highEqGain->getValue()) };
+}
+
+void OutputEqControl::paint (juce::Graphics& g)
+{
+    if (needsCurveUpdate())
+        updateCoefficients();
+    updateCurveIfNeeded();
+    EqControlBase::paint (g);
+}
+
+float OutputEqControl::getCurveOffset (float x)
+{
+    return offsetFor (x, sections);
+}
