@@ -6,6 +6,8 @@
 #include "foundation/ppf/Bundle.h"
 #include "foundation/ParameterDefinitions.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -105,30 +107,10 @@ private:
     std::vector<std::string> order;
 };
 
-// Runs the registered benchmarks through the RatioReporter, five repetitions unless the command
-// line asks otherwise (this machine's timings are noisy). beforeRuns is called once the
-// arguments are read.
+// Runs the registered benchmarks through the RatioReporter (see runWithReporter).
 inline int runBenchmarks (int argc, char** argv, const std::function<void()>& beforeRuns = {})
 {
-    std::vector<char*> arguments (argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-
-    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
-        arguments.insert (arguments.begin() + 1, repetitions.data());
-
-    argc = (int) arguments.size();
-    argv = arguments.data();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    if (beforeRuns)
-        beforeRuns();
-
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithReporter (argc, argv, beforeRuns, &reporter);
 }
 } // namespace bench

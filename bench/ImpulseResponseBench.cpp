@@ -9,6 +9,8 @@
 #include "visualisation/ImpulseResponseDisplay.h"
 #include "visualisation/SurroundReverbIrRenderer.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,19 +94,5 @@ BENCHMARK (Picture)->Unit (benchmark::kMillisecond);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    std::vector<char*> arguments (argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
-        arguments.insert (arguments.begin() + 1, repetitions.data());
-
-    argc = (int) arguments.size();
-    argv = arguments.data();
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    printDisplayMemory();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithReporter (argc, argv, printDisplayMemory, nullptr);
 }

@@ -6,6 +6,8 @@
 #include "BlockRatioReporter.h"
 #include "processor/PluginProcessor.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -112,22 +114,6 @@ BENCHMARK (PrepareToPlay)->Apply (cases)->Iterations (10);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-
-    std::vector<char*> arguments (argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-
-    if (std::none_of (argv + 1, argv + argc, [] (const char* a) { return std::strncmp (a, "--benchmark_repetitions", 23) == 0; }))
-        arguments.insert (arguments.begin() + 1, repetitions.data());
-
-    argc = (int) arguments.size();
-    argv = arguments.data();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
     bench::BlockRatioReporter reporter ("NormalBlock", { "FirstBlock", "PrepareToPlay" });
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithReporter (argc, argv, {}, &reporter);
 }
