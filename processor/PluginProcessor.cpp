@@ -1,3 +1,5 @@
+#include "editor/ScalingAudioProcessorEditor.h"
+#include "editor/SurroundReverbAudioProcessorEditorContent.h"
 #include "processor/PluginProcessor.h"
 
 #include "foundation/ChannelLayouts.h"
@@ -211,7 +213,7 @@ juce::AudioProcessorParameter* TzSurroundReverbAudioProcessor::getBypassParamete
 
 juce::AudioProcessorEditor* TzSurroundReverbAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent> (*this, 0.75f, 1.5f);
 }
 
 bool TzSurroundReverbAudioProcessor::hasEditor() const { return true; }
