@@ -1,8 +1,11 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/ScalingAudioProcessorEditor.h"
+#include "editor/SurroundReverbAudioProcessorEditorContent.h"
+
 // Where the processor meets its editor: the one function of the processor that the layers below
 // cannot define.
 juce::AudioProcessorEditor* TzSurroundReverbAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent> (*this, 0.75f, 1.5f);
 }

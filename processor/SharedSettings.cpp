@@ -60,6 +60,11 @@ public:
     {
         load();
         tree.addListener (this);
+        versioningController.onPoll = [this]
+        {
+            if (savePending)
+                save();
+        };
     }
 
     ~Pimpl() override
@@ -71,6 +76,10 @@ public:
         leaves the tree as it is: another process may be about to replace it. */
     bool load()
     {
+        // A change not yet written must not be replaced by the file's older settings.
+        if (savePending)
+            return false;
+
         const SharedSettingsLock::ScopedLockType scopedLock (lock);
 
         if (! scopedLock.isLocked())
@@ -100,10 +109,17 @@ public:
 
     bool save()
     {
-        const SharedSettingsLock::ScopedLockType scopedLock (lock);
+        // Bounded, as it runs on the message thread: when another holder keeps the lock, the
+        // change stays in memory and is written on the next change or poll.
+        const SharedSettingsLock::ScopedLockType scopedLock (lock, saveLockTimeOutMs);
 
         if (! scopedLock.isLocked())
+        {
+            savePending = true;
             return false;
+        }
+
+        savePending = false;
 
         // A failed write is not reported: the next change writes the whole tree again.
         if (const auto xml = tree.createXml())
@@ -134,7 +150,9 @@ public:
     SharedSettingsLock lock;
     SharedSettingsVersioningController versioningController;
     juce::ValueTree tree;
+    static constexpr int saveLockTimeOutMs = 50;
     bool loading = false;
+    bool savePending = false; // a change waits for the lock
     bool fileUnreadable = false; // the last load found a file it could not use
 
 private:

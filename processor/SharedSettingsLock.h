@@ -26,7 +26,7 @@ public:
     class ScopedLockType
     {
     public:
-        explicit ScopedLockType (SharedSettingsLock& l) : lock (l), locked (l.enter()) {}
+        explicit ScopedLockType (SharedSettingsLock& l, int timeOutMillisecs = -1) : lock (l), locked (l.enter (timeOutMillisecs)) {}
         ~ScopedLockType()
         {
             if (locked)

@@ -77,11 +77,15 @@ void SharedSettingsVersioningController::noteSave()
 
 void SharedSettingsVersioningController::timerCallback()
 {
+    if (onPoll)
+        onPoll();
+
     if (version == nullptr)
         return;
 
     {
-        const SharedSettingsLock::ScopedLockType scopedLock (*lock);
+        // Bounded: the message thread never waits long for another process.
+        const SharedSettingsLock::ScopedLockType scopedLock (*lock, pollLockTimeOutMs);
 
         if (! scopedLock.isLocked())
             return;

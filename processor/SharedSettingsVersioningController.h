@@ -33,6 +33,12 @@ public:
     /** Makes the next tick reload even when the version did not change. */
     void requestReload() noexcept { reloadPending = true; }
 
+    /** Run at the start of every poll, before the version is compared. */
+    std::function<void()> onPoll;
+
+    /** How long a poll waits for the lock before it tries again at the next tick. */
+    static constexpr int pollLockTimeOutMs = 20;
+
     /** True while the shared block is mapped. */
     bool isShared() const noexcept { return version != nullptr; }
 

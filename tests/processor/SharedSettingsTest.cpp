@@ -411,3 +411,30 @@ TEST_F (SharedSettingsTest, TwoProcessesSeeEachOthersChangesWithinAPoll)
     EXPECT_EQ (SettingsRoundTrip::drive (settingsFile, { QUENTA_SETTINGS_PEER, "peer" }, log), "");
     std::cout << "round trip: " << log << std::endl;
 }
+
+TEST_F (SharedSettingsTest, AChangeWhileAnotherHoldsTheLockReturnsQuicklyAndIsWrittenLater)
+{
+    TzSurroundReverbSharedSettings settings (settingsFile);
+    const auto attributeOf = [this] (const char* name)
+    {
+        for (const auto& [key, value] : attributesOf (settingsFile))
+            if (key == name)
+                return value;
+
+        return juce::String();
+    };
+    SharedSettingsLock other (settingsFile.getFullPathName() + "_Lock");
+    ASSERT_TRUE (other.enter());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    settings.getValueTree().setProperty (settings.labelMode, 1, nullptr);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 500.0);
+    EXPECT_EQ (attributeOf ("labelMode"), "0");
+    EXPECT_EQ ((int) settings.getValueTree()[settings.labelMode], 1);
+
+    // The next change, once the lock is free, writes both.
+    other.exit();
+    settings.getValueTree().setProperty (settings.tooltipsEnabled, false, nullptr);
+    EXPECT_EQ (attributeOf ("labelMode"), "1");
+    EXPECT_EQ (attributeOf ("tooltipsEnabled"), "0");
+}

@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace quenta::host
 {
 enum class PluginFormat
@@ -117,6 +122,15 @@ public:
     // The plug-in's editor in a window of the host; false when it could not be shown.
     virtual bool openEditor() = 0;
     virtual void closeEditor() = 0;
+    // The top-level window of ours that the open editor is shown in; null when none is open.
+    virtual juce::Component* getEditorWindow() { return nullptr; }
+    // Gives the open editor's window this size, as a host that resizes it; false when the format
+    // has no host resize (VST2) or the window did not take it.
+    virtual bool setEditorSize (int width, int height)
+    {
+        juce::ignoreUnused (width, height);
+        return false;
+    }
 
     // Lets the plug-in's message handling run for a moment.
     virtual void idle() = 0;

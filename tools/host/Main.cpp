@@ -8,6 +8,7 @@
 #include "tools/host/InstanceBattery.h"
 #include "tools/host/Layouts.h"
 #include "tools/host/ToolMain.h"
+#include "tools/host/WindowPicture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,6 +34,14 @@ Usage:
       the plug-in is allowed as many. --only runs only the named groups of instance checks.
   quenta-host render <module> --out <file.wav> [options]
       Renders a WAV file or a generated signal through the module into a 32-bit float WAV file.
+  quenta-host editor <module> --out <file.png> [--scale S] [--seconds S] [--show-tutorial 0|1]
+                     [--expect X,Y,AARRGGBB]...
+      Opens the module's editor in a window on the display, lets the message loop run (default
+      1 s), and writes a PNG of the window. --scale gives the editor S times its own size, as a
+      host that resizes its window (VST3). --expect checks the picture's pixel at X,Y of the
+      editor's own coordinates (multiplied by S in the picture). --show-tutorial writes the
+      plug-in's shared "showTutorial" setting for this user first (0: the first-use tutorial was
+      seen, the editor shows without it).
   quenta-host layouts
       Lists the layout names and which layouts each format can negotiate.
   quenta-host --help
@@ -409,6 +418,149 @@ void runRender (const juce::StringArray& args, CheckLog& log)
                        : error);
 }
 
+//==============================================================================
+struct ExpectedPixel
+{
+    int x = 0, y = 0;
+    juce::Colour colour;
+};
+
+bool parseExpectedPixel (const juce::String& text, ExpectedPixel& pixel)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", {});
+    if (parts.size() != 3 || ! parts[0].containsOnly ("0123456789") || ! parts[1].containsOnly ("0123456789")
+        || parts[2].length() != 8 || ! parts[2].containsOnly ("0123456789abcdefABCDEF"))
+        return false;
+
+    pixel = { parts[0].getIntValue(), parts[1].getIntValue(), juce::Colour ((juce::uint32) parts[2].getHexValue64()) };
+    return true;
+}
+
+// The plug-in's shared settings file, as its processor finds it for this user.
+bool writeShowTutorial (bool show)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Halvenmark/QuentaSharedSettings.xml");
+    auto xml = juce::parseXML (file);
+    if (xml == nullptr || ! xml->hasTagName ("SharedSettingsValueTree"))
+        xml = std::make_unique<juce::XmlElement> ("SharedSettingsValueTree");
+
+    xml->setAttribute ("showTutorial", show ? 1 : 0);
+    return file.getParentDirectory().createDirectory() && xml->writeTo (file);
+}
+
+void runEditor (const juce::StringArray& args, CheckLog& log)
+{
+    juce::String out;
+    double scale = 1.0, seconds = 1.0;
+    juce::String showTutorial;
+    std::vector<ExpectedPixel> expected;
+    for (int i = 2; i < args.size(); i += 2)
+    {
+        const auto& name = args[i];
+        if (i + 1 >= args.size())
+        {
+            log.check ("command line", false, name + " needs a value");
+            return;
+        }
+
+        const auto& value = args[i + 1];
+        ExpectedPixel pixel;
+        bool valid = true;
+        if (name == "--out")
+            out = value;
+        else if (name == "--scale")
+            valid = parseNumber (value, 0.25, 4.0, scale);
+        else if (name == "--seconds")
+            valid = parseNumber (value, 0.0, 60.0, seconds);
+        else if (name == "--show-tutorial")
+            valid = (showTutorial = value) == "0" || value == "1";
+        else if (name == "--expect")
+        {
+            valid = parseExpectedPixel (value, pixel);
+            expected.push_back (pixel);
+        }
+        else
+        {
+            log.check ("command line", false, "unknown option " + name);
+            return;
+        }
+
+        if (! valid)
+        {
+            log.check ("command line", false, "bad value for " + name + ": " + value);
+            return;
+        }
+    }
+
+    if (! log.check ("command line", out.isNotEmpty(), "--out is required"))
+        return;
+
+    if (showTutorial.isNotEmpty() && ! log.check ("showTutorial " + showTutorial + " written", writeShowTutorial (showTutorial == "1")))
+        return;
+
+    auto module = openModule (args[1], log);
+    if (module == nullptr)
+        return;
+
+    juce::String error;
+    auto instance = module->createInstance (error);
+    if (! log.check ("instance created", instance != nullptr, error))
+        return;
+
+    // As a host has it while the editor is open: prepared, its audio running elsewhere.
+    log.check ("prepared", instance->prepare (48000.0, 512));
+
+    if (! log.check ("editor opens in a window", instance->openEditor() && instance->getEditorWindow() != nullptr))
+        return;
+
+    auto& window = *instance->getEditorWindow();
+    window.setTopLeftPosition (0, 0);
+    const auto naturalWidth = window.getWidth(), naturalHeight = window.getHeight();
+    if (scale != 1.0)
+    {
+        const auto width = juce::roundToInt (naturalWidth * scale), height = juce::roundToInt (naturalHeight * scale);
+        if (! log.check ("editor takes the host size " + juce::String (width) + " x " + juce::String (height),
+                         instance->setEditorSize (width, height)))
+            return;
+    }
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    do
+        instance->idle();
+    while (juce::Time::getMillisecondCounterHiRes() < end);
+
+    const auto picture = readBackWindow (window, error);
+    if (log.check ("window read back", picture.isValid(),
+                   picture.isValid() ? juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight()) : error))
+    {
+        const auto file = absoluteFile (out);
+        file.deleteFile();
+        juce::PNGImageFormat png;
+        bool written = false;
+        if (auto stream = file.createOutputStream())
+            written = png.writeImageToStream (picture, *stream);
+        log.check ("picture written", written, file.getFullPathName());
+
+        for (const auto& pixel : expected)
+        {
+            const auto x = (int) (pixel.x * scale), y = (int) (pixel.y * scale);
+            const auto seen = picture.getPixelAt (x, y);
+            // A display of fewer than 8 bits a channel rounds.
+            const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+            log.check ("pixel (" + juce::String (pixel.x) + ", " + juce::String (pixel.y) + ") is "
+                           + pixel.colour.toDisplayString (true),
+                       juce::isPositiveAndBelow (x, picture.getWidth()) && juce::isPositiveAndBelow (y, picture.getHeight())
+                           && near (seen.getRed(), pixel.colour.getRed()) && near (seen.getGreen(), pixel.colour.getGreen())
+                           && near (seen.getBlue(), pixel.colour.getBlue()),
+                       "seen " + seen.toDisplayString (true));
+        }
+    }
+
+    instance->closeEditor();
+    instance->idle();
+}
+
 int run (const juce::StringArray& args)
 {
     const auto command = args[0];
@@ -425,6 +577,8 @@ int run (const juce::StringArray& args)
         runValidate (args, log);
     else if (command == "render")
         runRender (args, log);
+    else if (command == "editor" && args.size() >= 2)
+        runEditor (args, log);
     else if (command == "layouts" && args.size() == 1)
         runLayouts (log);
     else

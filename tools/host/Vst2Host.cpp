@@ -333,6 +333,8 @@ public:
         editorParent = nullptr;
     }
 
+    juce::Component* getEditorWindow() override { return editorParent.get(); }
+
     void idle() override
     {
         dispatch (Vst2::effEditIdle);

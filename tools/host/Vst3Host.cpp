@@ -257,6 +257,20 @@ public:
         window = nullptr;
     }
 
+    juce::Component* getEditorWindow() override { return window.get(); }
+
+    bool setEditorSize (int width, int height) override
+    {
+        if (window == nullptr)
+            return false;
+
+        window->setContentComponentSize (width, height);
+        idle();
+        // Our window's content; the plug-in's view follows it only when the view can resize.
+        const auto* content = window->getContentComponent();
+        return content != nullptr && content->getWidth() == width && content->getHeight() == height;
+    }
+
     void idle() override
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
