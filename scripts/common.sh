@@ -21,7 +21,7 @@ windows_packages=(
 )
 # Packages for the tests and benchmarks.
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev clang-format
 )
 
 install_packages() {

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Linux modules, the tests, tools and benchmarks, cross-builds
 # the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, the
-# thread-sanitizer build of the concurrency tests, and the fuzzer of the plug-in state.
+# thread-sanitizer build of the concurrency tests, and the fuzzers of the readers of outside XML.
+# First of all, the code's format.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 install_packages "${native_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}"
+
+# The sources keep the format of .clang-format; a change that does not fails here, before any build.
+(cd "$repo" && git ls-files -z '*.cpp' '*.h' ':!:resources/*' | xargs -0 clang-format --dry-run --Werror)
 
 build_windows "$repo/build/windows"
 build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
