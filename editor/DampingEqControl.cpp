@@ -1,15 +1,5 @@
 #include "editor/DampingEqControl.h"
 
-#include "processor/PluginProcessor.h"
-
-namespace
-{
-ppf::ParameterFloat* floatParameter (TzSurroundReverbAudioProcessor& p, const char* id)
-{
-    return p.bundle.getParameterAs<ppf::ParameterFloat> (id);
-}
-} // namespace
-
 DampingEqControl::AttachedHandleWithMouseWheel::AttachedHandleWithMouseWheel (XYPadComponent& owner, ppf::ParameterFloat* x,
                                                                               ppf::ParameterFloat* y, ppf::ParameterFloat* q)
     : ppf::AttachedHandle (owner, x, y), qParameter (q)
@@ -28,11 +18,11 @@ void DampingEqControl::AttachedHandleWithMouseWheel::mouseWheelMove (const juce:
 
 DampingEqControl::DampingEqControl (TzSurroundReverbAudioProcessor& p)
     : EqControlBase (p),
-      lowDampFreq (floatParameter (p, "lowDampFreqInHz")),
-      bellFreq (floatParameter (p, "bellDampFreqInHz")),
-      bellGain (floatParameter (p, "bellDampGainInDecibels")),
-      bellQ (floatParameter (p, "bellDampQ")),
-      highDampFreq (floatParameter (p, "highDampFreqInHz"))
+      lowDampFreq (floatParameter ("lowDampFreqInHz")),
+      bellFreq (floatParameter ("bellDampFreqInHz")),
+      bellGain (floatParameter ("bellDampGainInDecibels")),
+      bellQ (floatParameter ("bellDampQ")),
+      highDampFreq (floatParameter ("highDampFreqInHz"))
 {
     listenTo ({ lowDampFreq, bellFreq, bellGain, bellQ, highDampFreq });
 
@@ -59,17 +49,4 @@ void DampingEqControl::updateCoefficients()
 {
     sections = { highPass (lowDampFreq->getValue()), bell (bellFreq->getValue(), bellGain->getValue(), bellQ->getValue()),
                  lowPass (highDampFreq->getValue()) };
-}
-
-void DampingEqControl::paint (juce::Graphics& g)
-{
-    if (needsCurveUpdate())
-        updateCoefficients();
-    updateCurveIfNeeded();
-    EqControlBase::paint (g);
-}
-
-float DampingEqControl::getCurveOffset (float x)
-{
-    return offsetFor (x, sections);
 }

@@ -23,10 +23,8 @@ public:
     ~DampingEqControl() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
-    float getCurveOffset (float x) override;
 
-    void updateCoefficients();
+    void updateCoefficients() override;
 
 private:
     ppf::ParameterFloat* lowDampFreq;
@@ -34,7 +32,6 @@ private:
     ppf::ParameterFloat* bellGain;
     ppf::ParameterFloat* bellQ;
     ppf::ParameterFloat* highDampFreq;
-    std::array<Section, 3> sections {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DampingEqControl)
 };

@@ -1,5 +1,7 @@
 #include "editor/EqControlBase.h"
 
+#include "processor/PluginProcessor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -94,8 +96,22 @@ void EqControlBase::updateCurveIfNeeded()
     curveNeedsUpdate = false;
 }
 
+ppf::ParameterFloat* EqControlBase::floatParameter (const char* id) const
+{
+    return processor.bundle.getParameterAs<ppf::ParameterFloat> (id);
+}
+
+float EqControlBase::getCurveOffset (float x)
+{
+    return offsetFor (x, sections);
+}
+
 void EqControlBase::paint (juce::Graphics& g)
 {
+    if (needsCurveUpdate())
+        updateCoefficients();
+    updateCurveIfNeeded();
+
     XYPadComponent::paint (g);
 
     const auto w = getWidth(), h = getHeight();

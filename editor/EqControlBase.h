@@ -26,7 +26,7 @@ public:
     void paint (juce::Graphics&) override;
 
     // Height of the curve above the 0 dB line, in pixels, at pixel column x.
-    virtual float getCurveOffset (float x) = 0;
+    virtual float getCurveOffset (float x);
     // Central difference of the curve over 1 % of the width; flat without a width.
     float getCurveSlope (float x);
 
@@ -34,6 +34,9 @@ public:
     bool needsCurveUpdate() const noexcept { return curveNeedsUpdate; }
     // y of the 0 dB line from the top.
     float getZeroDbY() const;
+
+    // The three sections from the current parameter values.
+    virtual void updateCoefficients() = 0;
 
     static constexpr float sampleRate = 44100.0f;
 
@@ -53,6 +56,7 @@ public:
     static juce::NormalisableRange<float> logRange (float start, float end);
 
 protected:
+    ppf::ParameterFloat* floatParameter (const char* id) const;
     // Listens on the asynchronous lists of the given parameters until destroyed.
     void listenTo (std::initializer_list<ppf::ParameterFloat*> parameters);
     // Rebuilds the curve when a parameter or the size changed; the coefficients are current.
@@ -61,6 +65,7 @@ protected:
     void markCurveDirty() noexcept { curveNeedsUpdate = true; }
 
     TzSurroundReverbAudioProcessor& processor;
+    std::array<Section, 3> sections {};
 
 private:
     void parameterChanged (juce::StringRef, float) override;

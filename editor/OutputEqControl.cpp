@@ -1,23 +1,14 @@
 #include "editor/OutputEqControl.h"
 
 #include "foundation/gui/attachments/AttachedHandle.h"
-#include "processor/PluginProcessor.h"
-
-namespace
-{
-ppf::ParameterFloat* floatParameter (TzSurroundReverbAudioProcessor& p, const char* id)
-{
-    return p.bundle.getParameterAs<ppf::ParameterFloat> (id);
-}
-} // namespace
 
 OutputEqControl::OutputEqControl (TzSurroundReverbAudioProcessor& p)
     : EqControlBase (p),
-      lowCutFreq (floatParameter (p, "lowCutFreqInHz")),
-      lowEqFreq (floatParameter (p, "lowEQFreqInHz")),
-      lowEqGain (floatParameter (p, "lowEQGainInDecibels")),
-      highEqFreq (floatParameter (p, "highEQFreqInHz")),
-      highEqGain (floatParameter (p, "highEQGainInDecibels"))
+      lowCutFreq (floatParameter ("lowCutFreqInHz")),
+      lowEqFreq (floatParameter ("lowEQFreqInHz")),
+      lowEqGain (floatParameter ("lowEQGainInDecibels")),
+      highEqFreq (floatParameter ("highEQFreqInHz")),
+      highEqGain (floatParameter ("highEQGainInDecibels"))
 {
     listenTo ({ lowCutFreq, lowEqFreq, lowEqGain, highEqFreq, highEqGain });
 
@@ -45,17 +36,4 @@ void OutputEqControl::updateCoefficients()
 {
     sections = { highPass (lowCutFreq->getValue()), lowShelf (lowEqFreq->getValue(), lowEqGain->getValue()),
                  highShelf (highEqFreq->getValue(), highEqGain->getValue()) };
-}
-
-void OutputEqControl::paint (juce::Graphics& g)
-{
-    if (needsCurveUpdate())
-        updateCoefficients();
-    updateCurveIfNeeded();
-    EqControlBase::paint (g);
-}
-
-float OutputEqControl::getCurveOffset (float x)
-{
-    return offsetFor (x, sections);
 }

@@ -10,11 +10,8 @@ public:
     ~OutputEqControl() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
-    float getCurveOffset (float x) override;
 
-    // The three sections from the current parameter values.
-    void updateCoefficients();
+    void updateCoefficients() override;
 
 private:
     ppf::ParameterFloat* lowCutFreq;
@@ -22,7 +19,6 @@ private:
     ppf::ParameterFloat* lowEqGain;
     ppf::ParameterFloat* highEqFreq;
     ppf::ParameterFloat* highEqGain;
-    std::array<Section, 3> sections {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputEqControl)
 };

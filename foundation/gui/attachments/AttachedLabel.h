@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/gui/attachments/AttachmentSlot.h"
 #include "foundation/gui/attachments/PluginParameterBoolLabelAttachment.h"
 #include "foundation/gui/attachments/PluginParameterChoiceLabelAttachment.h"
 #include "foundation/gui/attachments/PluginParameterFloatLabelAttachment.h"
 #include "foundation/ppf/Bundle.h"
 
-#include <memory>
 #include <utility>
 
 namespace ppf
@@ -30,30 +30,15 @@ public:
     // is disabled and keeps what it had.
     void attachToParameter (Parameter* parameter)
     {
-        std::unique_ptr<LabelAttachmentCommonBase> next;
-
-        if (auto* f = dynamic_cast<ParameterFloat*> (parameter))
-            next = std::make_unique<PluginParameterFloatLabelAttachment> (*f, *this);
-        else if (auto* c = dynamic_cast<ParameterChoice*> (parameter))
-            next = std::make_unique<PluginParameterChoiceLabelAttachment> (*c, *this);
-        else if (auto* b = dynamic_cast<ParameterBool*> (parameter))
-            next = std::make_unique<PluginParameterBoolLabelAttachment> (*b, *this);
-
-        if (next == nullptr)
-        {
-            this->setEnabled (false);
-            return;
-        }
-
-        // The new attachment is in service before the old one lets go.
-        std::swap (attachment, next);
-        next.reset();
+        attachment.attach<PluginParameterFloatLabelAttachment,
+                          PluginParameterChoiceLabelAttachment,
+                          PluginParameterBoolLabelAttachment> (parameter, *this);
     }
 
-    bool hasAttachment() const noexcept { return attachment != nullptr; }
+    bool hasAttachment() const noexcept { return attachment.hasAttachment(); }
 
 private:
-    std::unique_ptr<LabelAttachmentCommonBase> attachment;
+    AttachmentSlot<LabelAttachmentCommonBase> attachment;
 
     JUCE_DECLARE_NON_COPYABLE (AttachedLabel)
 };

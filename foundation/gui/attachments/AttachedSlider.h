@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/gui/attachments/AttachmentSlot.h"
 #include "foundation/gui/attachments/PluginParameterBoolSliderAttachment.h"
 #include "foundation/gui/attachments/PluginParameterChoiceSliderAttachment.h"
 #include "foundation/gui/attachments/PluginParameterFloatSliderAttachment.h"
 #include "foundation/ppf/Bundle.h"
 
-#include <memory>
 #include <utility>
 
 namespace ppf
@@ -32,30 +32,15 @@ public:
     // is disabled and keeps what it had.
     void attachToParameter (Parameter* parameter)
     {
-        std::unique_ptr<SliderAttachmentCommonBase> next;
-
-        if (auto* f = dynamic_cast<ParameterFloat*> (parameter))
-            next = std::make_unique<PluginParameterFloatSliderAttachment> (*f, *this);
-        else if (auto* c = dynamic_cast<ParameterChoice*> (parameter))
-            next = std::make_unique<PluginParameterChoiceSliderAttachment> (*c, *this);
-        else if (auto* b = dynamic_cast<ParameterBool*> (parameter))
-            next = std::make_unique<PluginParameterBoolSliderAttachment> (*b, *this);
-
-        if (next == nullptr)
-        {
-            this->setEnabled (false);
-            return;
-        }
-
-        // The new attachment is in service before the old one lets go.
-        std::swap (attachment, next);
-        next.reset();
+        attachment.attach<PluginParameterFloatSliderAttachment,
+                          PluginParameterChoiceSliderAttachment,
+                          PluginParameterBoolSliderAttachment> (parameter, *this);
     }
 
-    bool hasAttachment() const noexcept { return attachment != nullptr; }
+    bool hasAttachment() const noexcept { return attachment.hasAttachment(); }
 
 private:
-    std::unique_ptr<SliderAttachmentCommonBase> attachment;
+    AttachmentSlot<SliderAttachmentCommonBase> attachment;
 
     JUCE_DECLARE_NON_COPYABLE (AttachedSlider)
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/gui/ToggleButtonGroup.h"
+#include "foundation/gui/attachments/AttachmentSlot.h"
 #include "foundation/gui/attachments/PluginParameterBoolToggleButtonGroupAttachment.h"
 #include "foundation/gui/attachments/PluginParameterChoiceToggleButtonGroupAttachment.h"
 #include "foundation/ppf/Bundle.h"
 
-#include <memory>
 #include <utility>
 
 namespace ppf
@@ -29,27 +29,15 @@ public:
     // what it had.
     void attachToParameter (Parameter* parameter)
     {
-        std::unique_ptr<ToggleButtonGroupAttachmentCommonBase> next;
-
-        if (auto* c = dynamic_cast<ParameterChoice*> (parameter))
-            next = std::make_unique<PluginParameterChoiceToggleButtonGroupAttachment> (*c, *this, defaultButtonFactory);
-        else if (auto* b = dynamic_cast<ParameterBool*> (parameter))
-            next = std::make_unique<PluginParameterBoolToggleButtonGroupAttachment> (*b, *this, defaultButtonFactory);
-
-        if (next == nullptr)
-        {
-            this->setEnabled (false);
-            return;
-        }
-
-        std::swap (attachment, next);
-        next.reset();
+        attachment.attach<void,
+                          PluginParameterChoiceToggleButtonGroupAttachment,
+                          PluginParameterBoolToggleButtonGroupAttachment> (parameter, *this, defaultButtonFactory);
     }
 
-    bool hasAttachment() const noexcept { return attachment != nullptr; }
+    bool hasAttachment() const noexcept { return attachment.hasAttachment(); }
 
 private:
-    std::unique_ptr<ToggleButtonGroupAttachmentCommonBase> attachment;
+    AttachmentSlot<ToggleButtonGroupAttachmentCommonBase> attachment;
 
     JUCE_DECLARE_NON_COPYABLE (AttachedToggleButtonGroup)
 };

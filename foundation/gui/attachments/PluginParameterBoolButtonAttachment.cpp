@@ -19,13 +19,9 @@ PluginParameterBoolButtonAttachment::PluginParameterBoolButtonAttachment (Parame
 PluginParameterBoolButtonAttachment::~PluginParameterBoolButtonAttachment()
 {
     // Closing the editor within the 500 ms must still end the gesture for the host.
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
+    gesture.end();
     parameter.removeAsyncListener (this);
     button.removeListener (this);
-    stopTimer();
 }
 
 void PluginParameterBoolButtonAttachment::parameterChanged (juce::StringRef, bool newValue)
@@ -57,24 +53,7 @@ void PluginParameterBoolButtonAttachment::buttonStateChanged (juce::Button*)
     if (state == parameter.getValue())
         return;
 
-    if (! gestureOpen)
-    {
-        gestureOpen = true;
-        parameter.beginChangeGesture();
-    }
-
-    parameter.setValue (state);
-    startTimer (500);
-}
-
-void PluginParameterBoolButtonAttachment::timerCallback()
-{
-    stopTimer();
-
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
+    gesture.edit ([this, state] { parameter.setValue (state); });
 }
 
 } // namespace ppf

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/gui/attachments/ButtonAttachmentCommonBase.h"
-#include "foundation/gui/attachments/GestureTimer.h"
+#include "foundation/gui/attachments/EditGesture.h"
 #include "foundation/ppf/ParameterBool.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,8 +14,7 @@ namespace ppf
 // change gesture, which ends 500 ms after the last.
 class PluginParameterBoolButtonAttachment : public ButtonAttachmentCommonBase,
                                             private ParameterBool::Listener,
-                                            private juce::Button::Listener,
-                                            private GestureTimer
+                                            private juce::Button::Listener
 {
 public:
     using TextSetter = std::function<void (juce::Button* button, bool state, juce::StringRef text)>;
@@ -27,7 +26,6 @@ private:
     void parameterChanged (juce::StringRef paramID, bool newValue) override;
     void buttonClicked (juce::Button*) override {}
     void buttonStateChanged (juce::Button*) override;
-    void timerCallback() override;
 
     std::function<juce::String (float value, int maximumLength)> valueToText;
     TextSetter textSetter;
@@ -35,7 +33,7 @@ private:
     ParameterBool& parameter;
     bool updating = false;
     juce::CriticalSection callbackLock;
-    bool gestureOpen = false;
+    EditGesture<ParameterBool> gesture { parameter };
 
     // The toggle state last seen: hover and press notifications carry no new state, and must
     // not write a stale one back while a parameter change is still on its way to the button.

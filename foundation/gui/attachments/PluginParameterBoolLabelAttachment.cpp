@@ -1,72 +1,34 @@
 #include "foundation/gui/attachments/PluginParameterBoolLabelAttachment.h"
 
-#include "foundation/gui/attachments/DescriptionTooltip.h"
-
 namespace ppf
 {
 PluginParameterBoolLabelAttachment::PluginParameterBoolLabelAttachment (ParameterBool& p, juce::Label& l)
-    : label (l), parameter (p)
+    : PluginParameterLabelAttachmentBase (p, l)
 {
     const auto& definition = parameter.getDefinition();
-    label.setTooltip (descriptionTooltip (definition.description));
-
     valueToText = [boolToText = definition.boolToText] (float v, int maximumLength) { return boolToText (v != 0.0f, maximumLength); };
     textToValue = [textToBool = definition.textToBool] (juce::StringRef text) { return textToBool (text) ? 1.0f : 0.0f; };
 
-    parameter.addAsyncListener (this, false);
-    label.addListener (this);
+    startListening();
 }
 
 PluginParameterBoolLabelAttachment::~PluginParameterBoolLabelAttachment()
 {
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
-    parameter.removeAsyncListener (this);
-    label.removeListener (this);
-    stopTimer();
+    stopListening();
 }
 
 void PluginParameterBoolLabelAttachment::parameterChanged (juce::StringRef, bool newValue)
 {
-    const juce::ScopedLock sl (callbackLock);
-    const juce::ScopedValueSetter<bool> svs (updating, true);
-    label.setText (valueToText (newValue ? 1.0f : 0.0f, 0), juce::sendNotificationSync);
+    showText (valueToText (newValue ? 1.0f : 0.0f, 0));
 }
 
-void PluginParameterBoolLabelAttachment::labelTextChanged (juce::Label*)
+std::optional<bool> PluginParameterBoolLabelAttachment::valueForText (const juce::String& text) const
 {
-    const juce::ScopedLock sl (callbackLock);
-
-    if (updating)
-        return;
-
-    const bool value = textToValue (label.getText()) != 0.0f;
-
-    if (value != parameter.getValue())
-    {
-        if (! gestureOpen)
-        {
-            gestureOpen = true;
-            parameter.beginChangeGesture();
-        }
-
-        parameter.setValue (value);
-        startTimer (500);
-    }
-
-    parameterChanged (parameter.getParamID(), parameter.getValue());
+    return textToValue (text) != 0.0f;
 }
 
-void PluginParameterBoolLabelAttachment::timerCallback()
-{
-    stopTimer();
-
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
-}
+bool PluginParameterBoolLabelAttachment::currentValue() const { return parameter.getValue(); }
+void PluginParameterBoolLabelAttachment::setValue (bool value) { parameter.setValue (value); }
+void PluginParameterBoolLabelAttachment::showCurrentValue() { parameterChanged (parameter.getParamID(), parameter.getValue()); }
 
 } // namespace ppf

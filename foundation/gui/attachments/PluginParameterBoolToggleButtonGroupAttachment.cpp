@@ -1,6 +1,6 @@
 #include "foundation/gui/attachments/PluginParameterBoolToggleButtonGroupAttachment.h"
 
-#include "foundation/gui/attachments/DescriptionTooltip.h"
+#include "foundation/gui/attachments/FillToggleButtonGroup.h"
 
 namespace ppf
 {
@@ -13,18 +13,9 @@ PluginParameterBoolToggleButtonGroupAttachment::PluginParameterBoolToggleButtonG
 
 void PluginParameterBoolToggleButtonGroupAttachment::createButtons (const ButtonFactory& factory)
 {
-    const auto& definition = parameter.getDefinition();
-    group.setTooltip (descriptionTooltip (definition.description));
-
     // Button 0 stands for false, button 1 for true: the value source reads the index as a bool.
-    for (int i = 0; i < 2; ++i)
-        if (auto* button = factory (i, definition.boolToText (i == 1, 0), &parameter))
-            group.addButton (button);
-
-    group.selectedIndex.referTo (parameter.getAsValue());
-
-    if (parameter.isConstant())
-        group.setEnabled (false);
+    const auto& definition = parameter.getDefinition();
+    fillToggleButtonGroup (group, parameter, { definition.boolToText (false, 0), definition.boolToText (true, 0) }, factory);
 }
 
 } // namespace ppf

@@ -15,13 +15,9 @@ PluginParameterChoiceButtonAttachment::PluginParameterChoiceButtonAttachment (Pa
 PluginParameterChoiceButtonAttachment::~PluginParameterChoiceButtonAttachment()
 {
     // Closing the editor within the 500 ms must still end the gesture for the host.
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
+    gesture.end();
     parameter.removeAsyncListener (this);
     button.removeListener (this);
-    stopTimer();
 }
 
 void PluginParameterChoiceButtonAttachment::parameterChanged (juce::StringRef, int, const juce::String& choiceText)
@@ -36,24 +32,7 @@ void PluginParameterChoiceButtonAttachment::buttonClicked (juce::Button*)
     if (numChoices <= 0)
         return;
 
-    if (! gestureOpen)
-    {
-        gestureOpen = true;
-        parameter.beginChangeGesture();
-    }
-
-    parameter.setIndex ((parameter.getIndex() + 1) % numChoices);
-    startTimer (500);
-}
-
-void PluginParameterChoiceButtonAttachment::timerCallback()
-{
-    stopTimer();
-
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
+    gesture.edit ([this, numChoices] { parameter.setIndex ((parameter.getIndex() + 1) % numChoices); });
 }
 
 } // namespace ppf

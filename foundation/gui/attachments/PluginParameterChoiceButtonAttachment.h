@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/gui/attachments/ButtonAttachmentCommonBase.h"
-#include "foundation/gui/attachments/GestureTimer.h"
+#include "foundation/gui/attachments/EditGesture.h"
 #include "foundation/ppf/ParameterChoice.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,8 +12,7 @@ namespace ppf
 // click, wrapping round. Clicks less than 500 ms apart form one change gesture.
 class PluginParameterChoiceButtonAttachment : public ButtonAttachmentCommonBase,
                                               private ParameterChoice::Listener,
-                                              private juce::Button::Listener,
-                                              private GestureTimer
+                                              private juce::Button::Listener
 {
 public:
     PluginParameterChoiceButtonAttachment (ParameterChoice& parameter, juce::Button& button);
@@ -22,11 +21,10 @@ public:
 private:
     void parameterChanged (juce::StringRef paramID, int newIndex, const juce::String& choiceText) override;
     void buttonClicked (juce::Button*) override;
-    void timerCallback() override;
 
     juce::Button& button;
     ParameterChoice& parameter;
-    bool gestureOpen = false;
+    EditGesture<ParameterChoice> gesture { parameter };
 
     JUCE_DECLARE_NON_COPYABLE (PluginParameterChoiceButtonAttachment)
 };

@@ -1,75 +1,42 @@
 #include "foundation/gui/attachments/PluginParameterChoiceLabelAttachment.h"
 
-#include "foundation/gui/attachments/DescriptionTooltip.h"
-
 namespace ppf
 {
 PluginParameterChoiceLabelAttachment::PluginParameterChoiceLabelAttachment (ParameterChoice& p, juce::Label& l)
-    : label (l), parameter (p)
+    : PluginParameterLabelAttachmentBase (p, l)
 {
-    const auto& definition = parameter.getDefinition();
-    label.setTooltip (descriptionTooltip (definition.description));
+    textToIndex = [toIndex = parameter.getDefinition().textToIndex] (const juce::String& text) { return toIndex (text); };
 
-    textToIndex = [toIndex = definition.textToIndex] (const juce::String& text) { return toIndex (text); };
-
-    parameter.addAsyncListener (this, false);
-    label.addListener (this);
+    startListening();
 }
 
 PluginParameterChoiceLabelAttachment::~PluginParameterChoiceLabelAttachment()
 {
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
-    parameter.removeAsyncListener (this);
-    label.removeListener (this);
-    stopTimer();
+    stopListening();
 }
 
 void PluginParameterChoiceLabelAttachment::parameterChanged (juce::StringRef, int, const juce::String& choiceText)
 {
-    const juce::ScopedLock sl (callbackLock);
-    const juce::ScopedValueSetter<bool> svs (updating, true);
-    label.setText (choiceText, juce::sendNotificationSync);
+    showText (choiceText);
 }
 
-void PluginParameterChoiceLabelAttachment::labelTextChanged (juce::Label*)
+std::optional<int> PluginParameterChoiceLabelAttachment::valueForText (const juce::String& text) const
 {
-    const juce::ScopedLock sl (callbackLock);
-
-    if (updating)
-        return;
-
     // A text that is no choice selects the default; already there, that is no change.
-    auto index = textToIndex (label.getText());
+    auto index = textToIndex (text);
 
     if (index < 0 || index >= parameter.getNumChoices())
         index = parameter.getDefinition().getDefaultIndex();
 
-    if (index != parameter.getIndex())
-    {
-        if (! gestureOpen)
-        {
-            gestureOpen = true;
-            parameter.beginChangeGesture();
-        }
-
-        parameter.setIndex (index);
-        startTimer (500);
-    }
-
-    parameterChanged (parameter.getParamID(), parameter.getIndex(), parameter.getCurrentChoiceText());
+    return index;
 }
 
-void PluginParameterChoiceLabelAttachment::timerCallback()
+int PluginParameterChoiceLabelAttachment::currentValue() const { return parameter.getIndex(); }
+void PluginParameterChoiceLabelAttachment::setValue (int index) { parameter.setIndex (index); }
+
+void PluginParameterChoiceLabelAttachment::showCurrentValue()
 {
-    stopTimer();
-
-    if (gestureOpen)
-        parameter.endChangeGesture();
-
-    gestureOpen = false;
+    parameterChanged (parameter.getParamID(), parameter.getIndex(), parameter.getCurrentChoiceText());
 }
 
 } // namespace ppf
