@@ -32,6 +32,7 @@ DiffusionNetwork::Stage::Stage (int lineCapacity)
 }
 
 DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle, float highestRate)
+    : parameters (bundle)
 {
     stages.reserve ((size_t) numStages);
 
@@ -41,28 +42,13 @@ DiffusionNetwork::DiffusionNetwork (ppf::Bundle& bundle, float highestRate)
     timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
 
     scratch = std::make_unique<Scratch>();
-
-    sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
-    diffusionParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::diffusion);
-    lowDampFreqParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::lowDampFreqInHz);
-    highDampFreqParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::highDampFreqInHz);
-
-    jassert (sizeParameter != nullptr && diffusionParameter != nullptr
-             && lowDampFreqParameter != nullptr && highDampFreqParameter != nullptr);
 }
 
 void DiffusionNetwork::prepare (float internalSampleRate)
 {
     sampleRate = internalSampleRate;
 
-    highDampFreq.reset ((double) sampleRate, 0.05);
-    lowDampFreq.reset ((double) sampleRate, 0.05);
-    allpassGain.reset ((double) sampleRate, 0.05);
-
-    // The damping starts at the current frequencies rather than sweeping up from 0 Hz (which
-    // would muffle the first 50 ms, an impulse response's start above all).
-    highDampFreq.setCurrentAndTargetValue (highDampFreqParameter->getValue());
-    lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
+    parameters.startSmoothers (sampleRate, highDampFreq, lowDampFreq, allpassGain);
 
     lowDampState.clear();
     highDampState.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DiffusionDelayLine.h"
+#include "dsp/DiffusionParameters.h"
 #include "dsp/EngineSampleRate.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/ReadHeadSwitch.h"
@@ -132,10 +133,11 @@ private:
     MultiChannelFilter lowDampFilter, highDampFilter;
     FilterLanes<numLines> lowDampState, highDampState;
     juce::LinearSmoothedValue<float> highDampFreq, lowDampFreq, allpassGain;
-    ppf::ParameterFloat* sizeParameter = nullptr;
-    ppf::ParameterFloat* diffusionParameter = nullptr;
-    ppf::ParameterFloat* lowDampFreqParameter = nullptr;
-    ppf::ParameterFloat* highDampFreqParameter = nullptr;
+    DiffusionParameters parameters;
+    ppf::ParameterFloat* sizeParameter = parameters.size;
+    ppf::ParameterFloat* diffusionParameter = parameters.diffusion;
+    ppf::ParameterFloat* lowDampFreqParameter = parameters.lowDampFreq;
+    ppf::ParameterFloat* highDampFreqParameter = parameters.highDampFreq;
 
     // Per block: each line's samples in a row, the crossfade weights and stage gains of every
     // sample, and the block's segments.

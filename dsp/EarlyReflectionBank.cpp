@@ -64,7 +64,8 @@ EarlyReflectionDiffuser::Stage::Stage (int lineCapacity)
 
 EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numStagesInUse, bool secondOrderDamping,
                                                   float highestRate)
-    : secondOrder (secondOrderDamping)
+    : secondOrder (secondOrderDamping),
+      parameters (bundle)
 {
     const auto count = juce::jlimit (0, maxStages, numStagesInUse);
     stages.reserve ((size_t) count);
@@ -73,28 +74,15 @@ EarlyReflectionDiffuser::EarlyReflectionDiffuser (ppf::Bundle& bundle, int numSt
         stages.emplace_back (stageCapacity (k, highestRate));
 
     timing.setTiming (0, DiffusionDelayLine::switchPeriod, DiffusionDelayLine::crossfadeLength);
-
-    sizeParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::size);
-    diffusionParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::diffusion);
-    lowDampFreqParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::lowDampFreqInHz);
-    highDampFreqParameter = bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::highDampFreqInHz);
-
-    jassert (sizeParameter != nullptr && diffusionParameter != nullptr
-             && lowDampFreqParameter != nullptr && highDampFreqParameter != nullptr);
 }
 
 void EarlyReflectionDiffuser::prepare (float rate)
 {
     sampleRate = rate;
 
-    highDampFreq.reset ((double) rate, 0.05);
-    lowDampFreq.reset ((double) rate, 0.05);
-    allpassGain.reset ((double) rate, 0.05);
+    parameters.startSmoothers (rate, highDampFreq, lowDampFreq, allpassGain);
 
-    // Damping and gain start at the current settings rather than ramping up from 0 (a low-pass
-    // at 0 Hz would silence the first 50 ms); "diffusion" 0 .. 1 gives allpass gains 0 .. 0.5.
-    highDampFreq.setCurrentAndTargetValue (highDampFreqParameter->getValue());
-    lowDampFreq.setCurrentAndTargetValue (lowDampFreqParameter->getValue());
+    // The gain too starts at the current setting; "diffusion" 0 .. 1 gives allpass gains 0 .. 0.5.
     allpassGain.setCurrentAndTargetValue (diffusionParameter->getValue() * 0.5f);
 
     lowDampState = {};

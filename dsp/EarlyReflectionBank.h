@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DiffusionDelayLine.h"
+#include "dsp/DiffusionParameters.h"
 #include "dsp/EngineSampleRate.h"
 #include "dsp/MultiChannelFilter.h"
 #include "dsp/MultichannelRingBuffer.h"
@@ -142,10 +143,11 @@ private:
     };
     LaneStates lowDampState, highDampState;
     juce::LinearSmoothedValue<float> highDampFreq, lowDampFreq, allpassGain;
-    ppf::ParameterFloat* sizeParameter = nullptr;
-    ppf::ParameterFloat* diffusionParameter = nullptr;
-    ppf::ParameterFloat* lowDampFreqParameter = nullptr;
-    ppf::ParameterFloat* highDampFreqParameter = nullptr;
+    DiffusionParameters parameters;
+    ppf::ParameterFloat* sizeParameter = parameters.size;
+    ppf::ParameterFloat* diffusionParameter = parameters.diffusion;
+    ppf::ParameterFloat* lowDampFreqParameter = parameters.lowDampFreq;
+    ppf::ParameterFloat* highDampFreqParameter = parameters.highDampFreq;
 
     JUCE_DECLARE_NON_COPYABLE (EarlyReflectionDiffuser)
 };
