@@ -2,11 +2,15 @@
 #include "editor/SurroundReverbAudioProcessorEditorContent.h"
 #include "editor/SurroundReverbSharedSettingsPopupMenu.h"
 #include "editor/TintImage.h"
+#include "foundation/Constants.h"
+#include "foundation/ppf/ParameterChoice.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
 #include <QuentaBinaryData.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -82,6 +86,21 @@ TEST_F (EditorTest, ScalesTheContentUniformlyBetweenItsBoundsAndCentresIt)
     e.setSize (0, 254);
     e.setSize (450, 0);
     EXPECT_TRUE (c.getTransform() == before);
+}
+
+TEST_F (EditorTest, TellsTheHostItResizesWithinItsScaleBoundsKeepingTheAspect)
+{
+    auto& e = open();
+    ASSERT_TRUE (e.isResizable());
+    auto* constrainer = e.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 675);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 381);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1350);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 762);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 900.0 / 508.0);
+    EXPECT_EQ (e.getWidth(), 900);
+    EXPECT_EQ (e.getHeight(), 508);
 }
 
 TEST_F (EditorTest, LaysOutItsChildrenAtTheNaturalSize)
@@ -392,4 +411,73 @@ TEST_F (EditorTest, TutorialEndCallbackRunsOnceAfterTheLastPage)
 
     EXPECT_EQ (ends, 1);
     EXPECT_FALSE (t.isVisible());
+}
+
+// As a host has it: audio and automation on another thread all along, the editor opened and closed
+// again and again, state restored and programs loaded while it is open.
+TEST_F (EditorTest, SurvivesOpeningAndClosingAndRestoresWhileAudioAndAutomationRun)
+{
+    TzSurroundReverbSharedSettings::getSharedInstance()->getValueTree().setProperty ("showTutorial", false, nullptr);
+    processor->prepareToPlay (48000.0, 256);
+    auto& mode = *processor->bundle.getParameterAs<ppf::ParameterChoice> (ParameterIDs::analyzerMode);
+    mode.setIndex (0);
+    juce::MemoryBlock first;
+    processor->getStateInformation (first);
+    mode.setIndex (2);
+    juce::MemoryBlock second;
+    processor->getStateInformation (second);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), 256);
+                           juce::MidiBuffer midi;
+                           juce::Random random (3);
+                           const auto& parameters = processor->getParameters();
+                           while (running)
+                           {
+                               auto* p = parameters[random.nextInt (parameters.size())];
+                               p->setValueNotifyingHost (random.nextFloat());
+                               for (int c = 0; c < buffer.getNumChannels(); ++c)
+                                   for (int s = 0; s < buffer.getNumSamples(); ++s)
+                                       buffer.setSample (c, s, random.nextFloat() - 0.5f);
+                               processor->processBlock (buffer, midi);
+                               ++blocks;
+                               std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                           }
+                       });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto shell = std::make_unique<Editor> (*processor, 0.75f, 1.5f);
+        // Closed at once half of the time, after its timers and async updates ran the other half.
+        if (i % 2 == 1)
+            pump (5);
+    }
+
+    auto& e = open();
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& state = i % 2 == 0 ? second : first;
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        pump (10);
+        EXPECT_EQ (mode.getIndex(), i % 2 == 0 ? 2 : 0);
+    }
+
+    for (int i = 0; i < juce::jmin (processor->getNumPrograms(), 4); ++i)
+    {
+        processor->setCurrentProgram (i);
+        pump (10);
+    }
+
+    const auto picture = render (e, "after-restores");
+    EXPECT_TRUE (pixelIs (picture, 890, 2, accent));
+
+    editor.reset();
+    pump (5);
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    processor->releaseResources();
 }

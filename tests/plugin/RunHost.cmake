@@ -18,10 +18,11 @@ if(NOT command)
     message(FATAL_ERROR "RunHost.cmake: no command after --")
 endif()
 
+# Room for the editor at its largest scale: a window past the screen cannot be read back.
 if(DEFINED QUENTA_DISPLAY_NUMBER AND "$ENV{DISPLAY}" STREQUAL "")
     find_program(xvfb_run xvfb-run)
     if(xvfb_run)
-        list(PREPEND command "${xvfb_run}" -a -n "${QUENTA_DISPLAY_NUMBER}" -s "-screen 0 1280x1024x24")
+        list(PREPEND command "${xvfb_run}" -a -n "${QUENTA_DISPLAY_NUMBER}" -s "-screen 0 1920x1200x24")
     endif()
 endif()
 
