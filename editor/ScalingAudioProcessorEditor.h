@@ -19,13 +19,6 @@ public:
         addAndMakeVisible (content);
         setLookAndFeel (&content.getLookAndFeel());
         setSize (naturalWidth, naturalHeight);
-
-        // Hosts (VST3's canResize and checkSizeConstraint) only resize within limits they are told.
-        setResizable (true, false);
-        setResizeLimits (juce::roundToInt (naturalWidth * minScale), juce::roundToInt (naturalHeight * minScale),
-                         juce::roundToInt (naturalWidth * maxScale), juce::roundToInt (naturalHeight * maxScale));
-        if (auto* constrainer = getConstrainer())
-            constrainer->setFixedAspectRatio ((double) naturalWidth / (double) naturalHeight);
     }
 
     ~ScalingAudioProcessorEditor() override

@@ -88,21 +88,6 @@ TEST_F (EditorTest, ScalesTheContentUniformlyBetweenItsBoundsAndCentresIt)
     EXPECT_TRUE (c.getTransform() == before);
 }
 
-TEST_F (EditorTest, TellsTheHostItResizesWithinItsScaleBoundsKeepingTheAspect)
-{
-    auto& e = open();
-    ASSERT_TRUE (e.isResizable());
-    auto* constrainer = e.getConstrainer();
-    ASSERT_NE (constrainer, nullptr);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 675);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 381);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 1350);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 762);
-    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 900.0 / 508.0);
-    EXPECT_EQ (e.getWidth(), 900);
-    EXPECT_EQ (e.getHeight(), 508);
-}
-
 TEST_F (EditorTest, LaysOutItsChildrenAtTheNaturalSize)
 {
     open();
