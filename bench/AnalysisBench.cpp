@@ -183,22 +183,20 @@ void paintView (benchmark::State& state, int w, int h, MakeView&& makeView)
 
 void PaintInputMeters (benchmark::State& state)
 {
-    paintView (state, 62, 164, [] (Analysis& a)
-               {
-                   auto row = std::make_unique<CombinedPeakMeterComponent> (a.inputs, true);
-                   row->rebuildIfPending();
-                   return row;
-               });
+    paintView (state, 62, 164, [] (Analysis& a) {
+        auto row = std::make_unique<CombinedPeakMeterComponent> (a.inputs, true);
+        row->rebuildIfPending();
+        return row;
+    });
 }
 
 void PaintOutputMeters (benchmark::State& state)
 {
-    paintView (state, 222, 164, [] (Analysis& a)
-               {
-                   auto row = std::make_unique<CombinedPeakMeterComponent> (a.outputs, false);
-                   row->rebuildIfPending();
-                   return row;
-               });
+    paintView (state, 222, 164, [] (Analysis& a) {
+        auto row = std::make_unique<CombinedPeakMeterComponent> (a.outputs, false);
+        row->rebuildIfPending();
+        return row;
+    });
 }
 
 void PaintSpectrum (benchmark::State& state)
@@ -276,8 +274,7 @@ void printOversamplerMemory()
             const auto infos = stereoTo714();
             std::vector<std::unique_ptr<PeakMeterDataSourceSingle>> meters;
             Watcher watcher;
-            const auto withMeters = [&]
-            {
+            const auto withMeters = [&] {
                 for (int i = 0; i < 14; ++i)
                 {
                     meters.push_back (std::make_unique<PeakMeterDataSourceSingle> (&bridge, PeakMeterDataSource::Settings {}, 1, i));

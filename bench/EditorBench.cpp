@@ -23,7 +23,7 @@
 #include <thread>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
+#include <X11/Xlib.h>
 #endif
 
 namespace
@@ -106,9 +106,9 @@ int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
 bool haveDisplay()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     XSetErrorHandler (ignoreXError);
-   #endif
+#endif
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 

@@ -127,7 +127,7 @@ private:
     MultichannelRingBuffer ring;
     MultichannelRingBufferReader reader { ring };
     std::vector<AudioBridgeChannelInfo> channelInfos;
-    juce::AudioBuffer<SampleType> scratch;                     // message thread only
+    juce::AudioBuffer<SampleType> scratch;                    // message thread only
     std::vector<AudioBridgeChannelInfo> listenerChannelInfos; // message thread only
     juce::Array<Listener*> listeners;
     double sampleRate = 44100.0;

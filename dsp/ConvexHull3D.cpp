@@ -45,14 +45,18 @@ void HullMesh::setup (size_t a, size_t b, size_t c, size_t d)
 
     // endVertex, opposite, face, next
     const HullHalfEdge tetrahedron[12] = {
+        // clang-format off
         { b, 6, 0, 1 },  // a -> b
         { c, 9, 0, 2 },  // b -> c
         { a, 3, 0, 0 },  // c -> a
         { c, 2, 1, 4 },  // a -> c
+        // clang-format on
         { d, 11, 1, 5 }, // c -> d
+        // clang-format off
         { a, 7, 1, 3 },  // d -> a
         { a, 0, 2, 7 },  // b -> a
         { d, 5, 2, 8 },  // a -> d
+        // clang-format on
         { b, 10, 2, 6 }, // d -> b
         { b, 1, 3, 10 }, // c -> b
         { d, 8, 3, 11 }, // b -> d
@@ -267,8 +271,7 @@ void ConvexHull3D::setupInitialTetrahedron()
     if (third == hullDisabledIndex)
     {
         // All points on one line: a flat tetrahedron of the first distinct points.
-        const auto firstDiffering = [this, n] (auto differs, size_t fallback)
-        {
+        const auto firstDiffering = [this, n] (auto differs, size_t fallback) {
             for (size_t i = 0; i < n; ++i)
                 if (differs (point (i)))
                     return i;

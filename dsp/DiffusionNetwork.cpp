@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 #include <cmath>
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-
 //==============================================================================
 void ImageTap::setGains (const SpeakerGeometry::Gains& gainPerChannel) noexcept
 {
@@ -214,8 +213,7 @@ template <int lanes>
 void EarlyReflectionDiffuser::runDamping (float* values) noexcept
 {
     // Direct form II, the high-pass first.
-    const auto run = [values] (const MultiChannelFilter& f, LaneStates& state, bool secondOrderFilter)
-    {
+    const auto run = [values] (const MultiChannelFilter& f, LaneStates& state, bool secondOrderFilter) {
         const auto a1 = f.a1, a2 = f.a2, b0 = f.b0, b1 = f.b1, b2 = f.b2;
         auto* s0 = state.s0;
         auto* s1 = state.s1;
@@ -419,8 +417,7 @@ void EarlyReflectionBank::processSection (const juce::dsp::AudioBlock<float>& we
     // A slot weighing 0 is skipped: slot 0 where the weight is 1, slot 1 where it is 0. Inside a
     // stretch without a commit the weight moves one way only, so the samples a slot needs are
     // contiguous.
-    const auto accumulateSlots = [&] (const std::array<ImageTapList*, 2>& lists, int from, int to)
-    {
+    const auto accumulateSlots = [&] (const std::array<ImageTapList*, 2>& lists, int from, int to) {
         for (int slot = 0; slot < 2; ++slot)
         {
             const auto silentWeight = slot == 0 ? 1.0f : 0.0f;

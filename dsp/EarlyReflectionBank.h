@@ -160,8 +160,8 @@ class EarlyReflectionBank
 public:
     enum class Order
     {
-        first,  // 66 taps, 4 allpass stages, first-order damping
-        second  // 198 taps, 8 allpass stages, second-order damping
+        first, // 66 taps, 4 allpass stages, first-order damping
+        second // 198 taps, 8 allpass stages, second-order damping
     };
 
     // The longest block process takes: callers split longer ones. Tap delays are kept short

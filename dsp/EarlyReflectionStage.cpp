@@ -143,8 +143,7 @@ void EarlyReflectionStage::update (float size, float decay)
 
     // Every update starts from the full-size taps of the last prepare and hands the bank a
     // pending list it fades over to.
-    const auto queueScaledTaps = [scale] (const ImageTapList& images, EarlyReflectionBank& bank, const float* correctionFactor)
-    {
+    const auto queueScaledTaps = [scale] (const ImageTapList& images, EarlyReflectionBank& bank, const float* correctionFactor) {
         auto& pending = bank.getPendingTaps();
         pending.count = juce::jmin (images.count, pending.capacity());
 

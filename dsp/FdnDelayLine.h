@@ -11,10 +11,10 @@
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define QUENTA_FDN_LINES_SSE 1
+#include <emmintrin.h>
+#define QUENTA_FDN_LINES_SSE 1
 #else
- #define QUENTA_FDN_LINES_SSE 0
+#define QUENTA_FDN_LINES_SSE 0
 #endif
 
 // The fields of one modulated line of the late reverb's feedback delay network: a four-tap
@@ -49,9 +49,9 @@ struct FdnDelayLine
     int delay = 0;
     int switchPoint = 1000;
     int period = 1100;
-    float crossfade = 0.0f;       // 0 = head A audible, 1 = head B audible
+    float crossfade = 0.0f; // 0 = head A audible, 1 = head B audible
     float crossfadeTarget = 0.0f;
-    int crossfadeLength = 0;      // the crossfade's ramp length in samples (period B)
+    int crossfadeLength = 0; // the crossfade's ramp length in samples (period B)
 };
 
 // The 16 lines of the network side by side: each field of every line in one array, the buffers
@@ -181,8 +181,7 @@ inline float FdnDelayLines::tap (int line, int head, int offset, float w0, float
         return w0 * p[-1] + w1 * p[0] + w2 * p[1] + w3 * p[2];
     }
 
-    const auto at = [samples, size] (int i)
-    {
+    const auto at = [samples, size] (int i) {
         if (i < 0)
             i += size;
         else if (i >= size)
@@ -258,7 +257,8 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
 
     for (int i = 0; i < numLines; i += 4)
         anyDiffer |= _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 ((const __m128i*) (readIndexA + i)),
-                                                                         _mm_load_si128 ((const __m128i*) (readIndexB + i))))) ^ 15;
+                                                                         _mm_load_si128 ((const __m128i*) (readIndexB + i)))))
+                     ^ 15;
 #else
     alignas (16) int differ[numLines];
     int anyDiffer = 0;

@@ -27,8 +27,7 @@ FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle, float highestRate
     for (int i = 0; i < numLines; ++i)
         modulationLimits[i] = lines.getModulationLimit (i);
 
-    const auto floatParameter = [&bundle] (const juce::String& id)
-    {
+    const auto floatParameter = [&bundle] (const juce::String& id) {
         auto* parameter = bundle.template getParameterAs<ppf::ParameterFloat> (id);
         jassert (parameter != nullptr);
         return parameter;
@@ -300,7 +299,7 @@ void FdnLateReverb<SampleType>::modulationStep (float currentPhase, float depth,
     {
         // Parabolic sine, the 16 lines spread evenly in phase.
         auto x = _mm_add_ps (_mm_set1_ps (currentPhase), _mm_set_ps ((float) (i + 3) * 0.0625f, (float) (i + 2) * 0.0625f,
-                                                                      (float) (i + 1) * 0.0625f, (float) i * 0.0625f));
+                                                                     (float) (i + 1) * 0.0625f, (float) i * 0.0625f));
         x = _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, _mm_set1_ps (0.5f)), onesF));
         const auto shape = _mm_sub_ps (_mm_set1_ps (8.0f), _mm_mul_ps (_mm_set1_ps (16.0f), _mm_andnot_ps (signBit, x)));
         const auto modulated = _mm_mul_ps (_mm_mul_ps (shape, x), vDepth);

@@ -1,10 +1,10 @@
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define QUENTA_FDN_SSE 1
+#include <emmintrin.h>
+#define QUENTA_FDN_SSE 1
 #else
- #define QUENTA_FDN_SSE 0
+#define QUENTA_FDN_SSE 0
 #endif
 
 // The two constant 16 x 16 feedback matrices of the late reverb, row-major ([row][column]).

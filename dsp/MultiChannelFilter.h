@@ -4,10 +4,10 @@
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define QUENTA_FILTER_SSE 1
+#include <emmintrin.h>
+#define QUENTA_FILTER_SSE 1
 #else
- #define QUENTA_FILTER_SSE 0
+#define QUENTA_FILTER_SSE 0
 #endif
 
 // Coefficients of one biquad shared by several channels, with a direct-form-II state per channel.

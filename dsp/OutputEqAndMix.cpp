@@ -7,8 +7,7 @@
 
 OutputEqAndMix::OutputEqAndMix (ppf::Bundle& bundle)
 {
-    const auto floatParameter = [&bundle] (const juce::String& id)
-    {
+    const auto floatParameter = [&bundle] (const juce::String& id) {
         auto* parameter = bundle.getParameterAs<ppf::ParameterFloat> (id);
         jassert (parameter != nullptr);
         return parameter;

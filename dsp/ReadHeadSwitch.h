@@ -3,10 +3,10 @@
 #include <cstddef>
 
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define QUENTA_HEAD_SWITCH_SSE 1
+#include <emmintrin.h>
+#define QUENTA_HEAD_SWITCH_SSE 1
 #else
- #define QUENTA_HEAD_SWITCH_SSE 0
+#define QUENTA_HEAD_SWITCH_SSE 0
 #endif
 
 // When the two read heads of a delay line take over from each other, so that a new delay never

@@ -83,8 +83,7 @@ void SpatialBalancer<SampleType>::prepare (const juce::AudioChannelSet& newLayou
         z[(size_t) i] = std::sin (direction.elevation);
     }
 
-    const auto shapeAxis = [this] (const std::array<float, maxChannels>& coordinate, std::array<float, maxChannels>& shaped)
-    {
+    const auto shapeAxis = [this] (const std::array<float, maxChannels>& coordinate, std::array<float, maxChannels>& shaped) {
         auto smallest = 1.0f, largest = -1.0f;
 
         for (int i = 0; i < numSpeakers; ++i)

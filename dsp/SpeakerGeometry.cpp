@@ -37,6 +37,7 @@ SpeakerDirection defaultDirection (CS::ChannelType type) noexcept
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:              return horizontal (deg30);
         case CS::right:             return horizontal (-deg30);
         case CS::centre:            return horizontal (0.0f);
@@ -46,7 +47,9 @@ SpeakerDirection defaultDirection (CS::ChannelType type) noexcept
         case CS::rightCentre:       return horizontal (-deg15);
         case CS::centreSurround:    return horizontal (-deg180);
         case CS::leftSurroundSide:  return horizontal (deg110);
+        // clang-format on
         case CS::rightSurroundSide: return horizontal (-deg110);
+        // clang-format off
         case CS::topMiddle:         return elevated (0.0f, deg90);
         case CS::topFrontLeft:      return elevated (deg70, deg45);
         case CS::topFrontCentre:    return elevated (0.0f, deg45);
@@ -55,12 +58,15 @@ SpeakerDirection defaultDirection (CS::ChannelType type) noexcept
         case CS::topRearCentre:     return elevated (-deg180, deg45);
         case CS::topRearRight:      return elevated (-deg110, deg45);
         case CS::leftSurroundRear:  return horizontal (deg150);
+        // clang-format on
         case CS::rightSurroundRear: return horizontal (-deg150);
+        // clang-format off
         case CS::wideLeft:          return horizontal (deg70);
         case CS::wideRight:         return horizontal (-deg70);
         case CS::topSideLeft:       return elevated (deg70, deg80);
         case CS::topSideRight:      return elevated (-deg70, deg80);
-        default:                    return {};
+        // clang-format on
+        default: return {};
     }
 }
 
@@ -83,11 +89,13 @@ float quadAzimuth (CS::ChannelType type) noexcept
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:          return deg45;
         case CS::right:         return -deg45;
         case CS::leftSurround:  return deg135;
+        // clang-format on
         case CS::rightSurround: return -deg135;
-        default:                return 0.0f;
+        default: return 0.0f;
     }
 }
 
@@ -95,11 +103,13 @@ float pentagonalAzimuth (CS::ChannelType type) noexcept
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:              return deg72;
         case CS::right:             return -deg72;
         case CS::leftSurroundRear:  return deg144;
+        // clang-format on
         case CS::rightSurroundRear: return -deg144;
-        default:                    return 0.0f;
+        default: return 0.0f;
     }
 }
 
@@ -107,12 +117,14 @@ float hexagonalAzimuth (CS::ChannelType type) noexcept
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:              return deg60;
         case CS::right:             return -deg60;
         case CS::centreSurround:    return -deg180;
         case CS::leftSurroundRear:  return deg120;
+        // clang-format on
         case CS::rightSurroundRear: return -deg120;
-        default:                    return 0.0f;
+        default: return 0.0f;
     }
 }
 
@@ -120,14 +132,16 @@ float octagonalAzimuth (CS::ChannelType type) noexcept
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:           return deg45;
         case CS::right:          return -deg45;
         case CS::leftSurround:   return deg90;
         case CS::rightSurround:  return -deg90;
+        // clang-format on
         case CS::centreSurround: return -deg180;
-        case CS::wideLeft:       return deg135;
-        case CS::wideRight:      return -deg135;
-        default:                 return 0.0f;
+        case CS::wideLeft: return deg135;
+        case CS::wideRight: return -deg135;
+        default: return 0.0f;
     }
 }
 
@@ -141,7 +155,7 @@ bool isUsableType (CS::ChannelType type) noexcept
 float determinant (const Vector3& a, const Vector3& b, const Vector3& c) noexcept
 {
     return a.x * b.y * c.z + b.x * c.y * a.z + c.x * a.y * b.z
-         - c.x * b.y * a.z - a.x * c.y * b.z - b.x * a.y * c.z;
+           - c.x * b.y * a.z - a.x * c.y * b.z - b.x * a.y * c.z;
 }
 
 float euclideanLength (float x, float y, float z) noexcept

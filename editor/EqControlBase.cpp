@@ -118,8 +118,7 @@ void EqControlBase::paint (juce::Graphics& g)
     const auto major = getLookAndFeel().findColour (XYPadComponent::frameColourId);
     const auto minor = findColour (minorGridColourId);
     const auto start = xRange.start, end = xRange.end;
-    const auto xOf = [&] (float frequency)
-    {
+    const auto xOf = [&] (float frequency) {
         return (int) (juce::jlimit (0.0f, 1.0f, std::log10 (frequency / start) / std::log10 (end / start)) * (float) w);
     };
 

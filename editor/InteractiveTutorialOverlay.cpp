@@ -38,8 +38,7 @@ InteractiveTutorialOverlay::InteractiveTutorialOverlay (std::vector<TutorialStep
 
     const int n = (int) steps.size();
     nextButton.onClick = [this] { advance(); };
-    previousButton.onClick = [this]
-    {
+    previousButton.onClick = [this] {
         if (getPage() > 0)
             setPage (getPage() - 1);
     };
@@ -200,8 +199,7 @@ void InteractiveTutorialOverlay::resized()
     auto row = juce::Rectangle<int> (40, 0, std::max (w - 80, 0), t);
     const int y = (t - 24) / 2;
 
-    auto place = [y] (juce::Component& c, juce::Rectangle<int> slot, int width)
-    { c.setBounds (slot.getX() + (slot.getWidth() - width) / 2, y, width, 24); };
+    auto place = [y] (juce::Component& c, juce::Rectangle<int> slot, int width) { c.setBounds (slot.getX() + (slot.getWidth() - width) / 2, y, width, 24); };
 
     row.removeFromLeft (60);
     place (previousButton, row.removeFromLeft (60), 60);

@@ -374,8 +374,7 @@ void ReverbControlsComponent::OutputGroup::resized()
     upDownSlider.setBounds (30 + pw + gap + (space - 12) / 2, rowY + (ph - 75) / 2, 12, 75);
 
     const auto wordH = (int) std::ceil (captionFont.getHeight());
-    const auto rotateAboutCentre = [wordH] (juce::Label& label)
-    {
+    const auto rotateAboutCentre = [wordH] (juce::Label& label) {
         label.setTransform (juce::AffineTransform::rotation (-1.5707964f, (float) (label.getX() + 20),
                                                              (float) (label.getY() + wordH / 2)));
     };

@@ -51,11 +51,10 @@ void SettingsButton::showPopupIfNotActive()
     menuActive = true;
 
     // Posted, so that another open menu closes itself first.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SettingsButton> (this)]
-                                     {
-                                         if (safe != nullptr)
-                                             safe->showPopup();
-                                     });
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SettingsButton> (this)] {
+        if (safe != nullptr)
+            safe->showPopup();
+    });
     repaint();
 }
 
@@ -74,8 +73,7 @@ void SettingsButton::showPopup()
                              .withStandardItemHeight (24);
 
     menu.showMenuAsync (options, juce::ModalCallbackFunction::forComponent (
-                                     +[] (int, SettingsButton* button)
-                                     {
+                                     +[] (int, SettingsButton* button) {
                                          if (button != nullptr)
                                              button->hidePopup();
                                      },

@@ -115,8 +115,7 @@ void SpatialBalanceControl::paint (juce::Graphics& g)
     g.setFont (labelFont);
     const auto fontH = labelFont.getHeight();
     const auto cx = (float) (w / 2), cy = (float) (h / 2);
-    const auto word = [&] (const char* text, juce::AffineTransform transform, int lift)
-    {
+    const auto word = [&] (const char* text, juce::AffineTransform transform, int lift) {
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (transform);
         const juce::Rectangle<int> area (-30, juce::roundToInt (-fontH / 2.0f) - lift, 60, juce::roundToInt (fontH));

@@ -31,14 +31,16 @@ SurroundReverbAudioProcessorEditorContent::SurroundReverbAudioProcessorEditorCon
       lookAndFeel (editorAccent),
       bypassParameter (dynamic_cast<ppf::ParameterBool*> (processor.bundle.getParameter (ParameterIDs::bypass))),
       labelMode (settingValue (sharedSettings->labelMode)),
-      topBar (processor, sharedSettings, [this] { aboutPopup.setVisible (true); }, editorBackground, editorAccent, loadLogo(),
-              [this] { tutorial.setVisible (true); }),
+      topBar (
+          processor, sharedSettings, [this] { aboutPopup.setVisible (true); }, editorBackground, editorAccent, loadLogo(),
+          [this] { tutorial.setVisible (true); }),
       controls (processor, labelMode),
       analyzer (processor),
       aboutPopup (guiResources->aboutSettings, processor.wrapperType, getHelpDocument().getFullPathName()),
       tooltipWindow (this, settingValue (sharedSettings->tooltipsEnabled)),
       showTutorialValue (settingValue (sharedSettings->showTutorial)),
-      tutorial (buildTutorialSteps(), [this] { showTutorialValue = false; }, loadLogo(), editorAccent)
+      tutorial (
+          buildTutorialSteps(), [this] { showTutorialValue = false; }, loadLogo(), editorAccent)
 {
     if (bypassParameter != nullptr && ! listeningToBypass)
     {
@@ -111,23 +113,32 @@ std::vector<TutorialStep> SurroundReverbAudioProcessorEditorContent::buildTutori
 
     return {
         { stepText ("{PluginName} is an algorithmic reverb that can produce a wide range of acoustic spaces. It pays special attention to the placement of the sound sources in three dimensional space."),
-          {}, centre },
+          {},
+          centre },
         { stepText ("{PluginName} can handle various channel setups ranging from one to nine audio channels and respects the defined spatial positioning. Algorithmic reflection patterns are adjusted accordingly.\n\nThe channel setup is communicated from the plugin host. You can see which one is being used in the layout for the input and output peak meters."),
-          { lit ({ &analyzer.getInputMeter() }, 5), lit ({ &analyzer.getOutputMeter() }, 5) }, centre },
+          { lit ({ &analyzer.getInputMeter() }, 5), lit ({ &analyzer.getOutputMeter() }, 5) },
+          centre },
         { stepText ("The top part of the plugin window displays the analyzers and meters for detailed information."),
-          { lit ({ &analyzer }, 0) }, { 250, 300, 400, 150 } },
+          { lit ({ &analyzer }, 0) },
+          { 250, 300, 400, 150 } },
         { stepText ("The bottom part of the plugin window displays the controls for shaping the sound of the reverberation."),
-          { lit ({ &controls }, 0) }, { 250, 50, 400, 150 } },
+          { lit ({ &controls }, 0) },
+          { 250, 50, 400, 150 } },
         { stepText ("The controls in the \"Room\" section allow you to change how the acoustic space reflects and absorbs sounds. \n\n Try adjusting the decay time and the damping filters and observe the changes in the impulse response in the analyzer display above. Be aware that the display may take a moment to update."),
-          { lit ({ &analyzer.getAnalyzer() }, 0), lit ({ &controls.mainRoomGroup }, 0) }, { 450, 300, 400, 150 } },
+          { lit ({ &analyzer.getAnalyzer() }, 0), lit ({ &controls.mainRoomGroup }, 0) },
+          { 450, 300, 400, 150 } },
         { stepText ("The controls in the \"Color\" section allow you to change the quality of the reflections by introducing diffusion and modulation. \n\n Try using the \"Reflections\" slider to blend early and late reflections."),
-          { lit ({ &controls.colourGroup }, 0) }, { 250, 50, 400, 150 } },
+          { lit ({ &controls.colourGroup }, 0) },
+          { 250, 50, 400, 150 } },
         { stepText ("The controls in the \"Output\" section allow you to change how the finished reverberation is processed and mixed.\n\n Here you can apply an additional EQ, shift the spatial balance using dedicated controls or modify the resulting wet audio level. \n\n The mix proportion between the dry and wet audio signals can be locked using the corresponding button."),
-          { lit ({ &controls.outputGroup }, 0) }, { 50, 275, 400, 200 } },
+          { lit ({ &controls.outputGroup }, 0) },
+          { 50, 275, 400, 200 } },
         { stepText ("{PluginName} comes with a large number of presets that cover spaces from small rooms to enormous halls. Try our presets using the preset bar at the top of the plugin window."),
-          {}, centre },
+          {},
+          centre },
         { stepText ("Have fun working with {PluginName}! \n\n To revisit this tutorial later, click on the \"Show interactive tutorial\" button in the settings menu."),
-          {}, centre },
+          {},
+          centre },
     };
 }
 

@@ -58,13 +58,13 @@ int SurroundReverbGuiResources::currentLocalYear()
     const std::time_t now = std::time (nullptr);
     std::tm local {};
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     if (now == (std::time_t) -1 || localtime_s (&local, &now) != 0)
         return 1900;
-   #else
+#else
     if (now == (std::time_t) -1 || localtime_r (&now, &local) == nullptr)
         return 1900;
-   #endif
+#endif
 
     return local.tm_year + 1900;
 }

@@ -14,8 +14,7 @@ juce::Image tintImage (const juce::Image& source, juce::Colour colour)
         for (int x = 0; x < data.width; ++x)
         {
             const auto pixel = data.getPixelColour (x, y);
-            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (pixel.getFloatRed() * r, pixel.getFloatGreen() * g,
-                                                                    pixel.getFloatBlue() * b, pixel.getFloatAlpha() * a));
+            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (pixel.getFloatRed() * r, pixel.getFloatGreen() * g, pixel.getFloatBlue() * b, pixel.getFloatAlpha() * a));
         }
 
     return copy;

@@ -71,6 +71,7 @@ juce::String formatValueWithMetricPrefix (float value, int maxLength, int maxDec
     int k = 0;
     juce::String suffix = separator;
 
+    // clang-format off
     if (allowMilli && value < 1.0f)        { number = value * 1000.0f;    k = 5; suffix = separator + "m"; }
     else if (value < 10.0f)                { k = 2; }
     else if (value < 100.0f)               { k = 3; }
@@ -80,6 +81,7 @@ juce::String formatValueWithMetricPrefix (float value, int maxLength, int maxDec
     else if (value < 1.0e6f)               { number = value / 1000.0f;    k = 5; suffix = separator + "k"; }
     else if (value < 1.0e7f)               { number = value / 1.0e6f;     k = 3; suffix = separator + "M"; }
     else                                   { return "..."; }
+    // clang-format on
 
     const auto text = writeNumber (number, juce::jmin (maxLength - s - k, maxDecimals)) + suffix;
     return text.length() > maxLength ? text.substring (0, maxLength) : text;

@@ -146,8 +146,7 @@ void XmlSafetyScanner::scanElements (int baseDepth, bool run)
 
         while (depth > baseDepth && ! refused)
             readChildContent (depth, baseDepth);
-    }
-    while (run && ! refused);
+    } while (run && ! refused);
 }
 
 // The parser's readNextElement up to where it descends. False when it gives no element; depth

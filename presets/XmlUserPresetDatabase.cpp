@@ -10,7 +10,7 @@
 #include <set>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 const juce::String XmlUserPresetDatabase::errorLogHeader { "Preset file(s) parsing errors:" };

@@ -283,15 +283,14 @@ void TzSurroundReverbAudioProcessor::postStateMessage (PluginStateMessage messag
 {
     // Posted, never run in place: the host's thread may hold locks the message thread waits for,
     // and a thread without a running message loop must not wait for one.
-    juce::MessageManager::callAsync ([target = messageTarget, presenter = stateMessagePresenter, message = std::move (message)]
-                                     {
-                                         juce::Component* editor = nullptr;
+    juce::MessageManager::callAsync ([target = messageTarget, presenter = stateMessagePresenter, message = std::move (message)] {
+        juce::Component* editor = nullptr;
 
-                                         if (auto* processor = target->load())
-                                             editor = processor->getActiveEditor();
+        if (auto* processor = target->load())
+            editor = processor->getActiveEditor();
 
-                                         presenter (message, editor);
-                                     });
+        presenter (message, editor);
+    });
 }
 
 void TzSurroundReverbAudioProcessor::postReport (const ppf::WarningsAndErrors& report, const juce::String& title, const juce::String& intro)
@@ -350,8 +349,7 @@ void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, R
 {
     const auto fromHost = kind == RestoreKind::hostState;
 
-    const auto postUnknownFormat = [this]
-    {
+    const auto postUnknownFormat = [this] {
         postStateMessage ({ juce::translate (ppf::FrameworkMessages::loadingPluginStateTitle),
                             juce::translate (ppf::FrameworkMessages::unknownPluginStateFormat),
                             juce::MessageBoxIconType::WarningIcon });

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #if JUCE_INTEL
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 // Sets the flush-to-zero and denormals-are-zero bits of the SSE control register (0x8040) for

@@ -1,19 +1,19 @@
 #include "processor/SharedMemorySegment.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #include <windows.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #else
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/mman.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 SharedMemorySegment::SharedMemorySegment (const juce::String& segmentName, int segmentSize)
@@ -104,7 +104,8 @@ int openObject (const juce::String& name, int flags)
 // raises SIGBUS), is not ours to use.
 bool isUsable (int fd, int size)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return fstat (fd, &info) == 0 && info.st_uid == geteuid() && info.st_size >= (off_t) size;
 }
 } // namespace

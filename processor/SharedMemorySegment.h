@@ -46,9 +46,9 @@ private:
     juce::String name;
     void* view = nullptr;
     int size = 16;
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     void* mapping = nullptr; // the mapping's HANDLE, owned
-   #endif
+#endif
     bool isNew = false;
 
     JUCE_DECLARE_NON_COPYABLE (SharedMemorySegment)

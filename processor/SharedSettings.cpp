@@ -5,7 +5,7 @@
 #include "processor/SharedSettingsVersioningController.h"
 
 #if ! JUCE_WINDOWS
- #include <cstdio>
+#include <cstdio>
 #endif
 
 namespace
@@ -41,11 +41,11 @@ bool replaceFileAtomically (const juce::File& target, const juce::String& text)
             return false;
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return temporary.getFile().replaceFileIn (target);
-   #else
+#else
     return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-   #endif
+#endif
 }
 } // namespace
 
@@ -60,8 +60,7 @@ public:
     {
         load();
         tree.addListener (this);
-        versioningController.onPoll = [this]
-        {
+        versioningController.onPoll = [this] {
             if (savePending)
                 save();
         };
@@ -152,7 +151,7 @@ public:
     juce::ValueTree tree;
     static constexpr int saveLockTimeOutMs = 50;
     bool loading = false;
-    bool savePending = false; // a change waits for the lock
+    bool savePending = false;    // a change waits for the lock
     bool fileUnreadable = false; // the last load found a file it could not use
 
 private:

@@ -38,14 +38,15 @@ Attempt tryLock (int fd, bool wait)
 {
     for (;;)
     {
-       #if defined(F_OFD_SETLK)
-        struct flock region {};
+#if defined(F_OFD_SETLK)
+        struct flock region
+        {};
         region.l_type = F_WRLCK;
         region.l_whence = SEEK_SET;
         const int result = fcntl (fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &region);
-       #else
+#else
         const int result = flock (fd, wait ? LOCK_EX : (LOCK_EX | LOCK_NB));
-       #endif
+#endif
 
         if (result == 0)
             return Attempt::taken;
@@ -59,14 +60,15 @@ Attempt tryLock (int fd, bool wait)
 
 void unlock (int fd)
 {
-   #if defined(F_OFD_SETLK)
-    struct flock region {};
+#if defined(F_OFD_SETLK)
+    struct flock region
+    {};
     region.l_type = F_UNLCK;
     region.l_whence = SEEK_SET;
     fcntl (fd, F_OFD_SETLK, &region);
-   #else
+#else
     flock (fd, LOCK_UN);
-   #endif
+#endif
 }
 
 bool lockWithTimeOut (int fd, int timeOutMillisecs)

@@ -43,14 +43,14 @@ public:
     };
 
 private:
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     juce::InterProcessLock lock;
-   #else
+#else
     const juce::File lockFile;
     juce::CriticalSection stateLock;
     int descriptor = -1;
     int reentrancyLevel = 0;
-   #endif
+#endif
 
     JUCE_DECLARE_NON_COPYABLE (SharedSettingsLock)
 };

@@ -17,6 +17,6 @@ public:
     static juce::File getDefaultSettingsFile();
 
     const juce::Identifier tooltipsEnabled;
-    const juce::Identifier labelMode;   // 0 dynamic, 1 value
+    const juce::Identifier labelMode; // 0 dynamic, 1 value
     const juce::Identifier showTutorial;
 };

@@ -307,8 +307,7 @@ void ImpulseResponseSTFTDataSource::checkForChanges()
             return;
     }
 
-    auto onFinished = [this] (std::shared_ptr<STFTResults> finished)
-    {
+    auto onFinished = [this] (std::shared_ptr<STFTResults> finished) {
         {
             const juce::ScopedLock sl (lock);
             results = std::move (finished);

@@ -3,8 +3,8 @@
 #include "visualisation/PeakMeterDataSourceSingle.h"
 
 std::shared_ptr<MultiPeakMeterComponent::ChannelConfig>
-    MultiPeakMeterComponent::ChannelConfig::forDirection (AudioBridge<float>* bridge, const std::vector<AudioBridgeChannelInfo>& channels,
-                                                          int direction)
+MultiPeakMeterComponent::ChannelConfig::forDirection (AudioBridge<float>* bridge, const std::vector<AudioBridgeChannelInfo>& channels,
+                                                      int direction)
 {
     auto config = std::make_shared<ChannelConfig>();
 
@@ -74,7 +74,7 @@ void MultiPeakMeterComponent::handleAsyncUpdate()
         for (size_t i = 0; i < sources.size(); ++i)
         {
             const auto name = (int) i < configuration->channelNames.size() ? configuration->channelNames[(int) i]
-                                                                             : juce::String ((int) i + 1);
+                                                                           : juce::String ((int) i + 1);
             meters.push_back (createMeter (sources[i].get(), name));
             nameLabels.push_back (createNameLabel (name));
         }

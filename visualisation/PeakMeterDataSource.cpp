@@ -80,8 +80,7 @@ float PeakMeterDataSource::measurePeak (const juce::dsp::AudioBlock<const float>
     auto lowest = 0.0f, highest = 0.0f;
     bool first = true;
 
-    const auto join = [&] (const float* data, size_t length)
-    {
+    const auto join = [&] (const float* data, size_t length) {
         const auto range = juce::FloatVectorOperations::findMinAndMax (data, (int) length);
         lowest = first ? range.getStart() : juce::jmin (lowest, range.getStart());
         highest = first ? range.getEnd() : juce::jmax (highest, range.getEnd());

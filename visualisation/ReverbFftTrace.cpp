@@ -16,8 +16,7 @@ juce::Path ReverbFftTrace::createPath (float w, float h, const FftDisplayDataSou
     const auto numMagnitudes = (int) data.magnitudes.getNumSamples();
 
     const auto X = [&] (int i) { return w * scaling.mapX ((*data.frequencies)[(size_t) i]); };
-    const auto Y = [&] (int i)
-    {
+    const auto Y = [&] (int i) {
         const auto m = hasChannel && i < numMagnitudes ? data.magnitudes.getSample (0, i) : 0.0f;
         const auto y = scaling.mapY (m > 0.0f ? 20.0f * std::log10 (m) : -std::numeric_limits<float>::infinity());
         return y > 0.0f ? (1.0f - y) * h : h + 3.0f;

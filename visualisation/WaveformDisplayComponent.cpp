@@ -92,15 +92,14 @@ void WaveformDisplayComponent::ScalableLogAudioTrace::draw (SegmentIterator& seg
 
         if (const auto* entry = segments.getSegment(); entry != nullptr && ! entry->isEmpty())
         {
-            const auto filled = std::none_of (entry->begin(), entry->end(), [] (const juce::Range<float>& r)
-                                              { return std::isnan (r.getStart()) || std::isnan (r.getEnd()); });
+            const auto filled = std::none_of (entry->begin(), entry->end(), [] (const juce::Range<float>& r) { return std::isnan (r.getStart()) || std::isnan (r.getEnd()); });
 
             // A trace over no channels stays on the centre line.
             if (filled && lastChannel >= firstChannel)
             {
                 const auto nan = std::numeric_limits<float>::quiet_NaN();
                 auto range = juce::isPositiveAndBelow (firstChannel, entry->size()) ? entry->getUnchecked (firstChannel)
-                                                                                     : juce::Range<float> (nan, nan);
+                                                                                    : juce::Range<float> (nan, nan);
                 auto low = range.getStart(), high = range.getEnd();
 
                 for (int c = firstChannel + 1; c <= lastChannel && c < entry->size(); ++c)

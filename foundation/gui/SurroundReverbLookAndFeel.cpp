@@ -673,8 +673,7 @@ void SurroundReverbLookAndFeel::drawXYPadHandle (juce::Graphics& g, XYPadCompone
     const auto highlight = handle.findColour (XYPadComponent::handleHighlightColourId);
     const auto outline = handle.findColour (XYPadComponent::handleOutlineColourId);
 
-    const auto dashedLine = [&g] (juce::Line<float> line, float dash)
-    {
+    const auto dashedLine = [&g] (juce::Line<float> line, float dash) {
         juce::Path p;
         p.startNewSubPath (line.getStart());
         p.lineTo (line.getEnd());
@@ -684,8 +683,7 @@ void SurroundReverbLookAndFeel::drawXYPadHandle (juce::Graphics& g, XYPadCompone
             .createDashedStroke (dashed, p, lengths, 1);
         g.fillPath (dashed);
     };
-    const auto icon = [&g] (const IconData& data, float x, float y)
-    {
+    const auto icon = [&g] (const IconData& data, float x, float y) {
         g.fillPath (iconFittedInto (data, { x, y, 6.0f, 6.0f }));
     };
 

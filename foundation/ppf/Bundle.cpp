@@ -119,10 +119,9 @@ private:
 //==============================================================================
 Bundle::Bundle (juce::AudioProcessor& processor, const juce::Array<ParameterDefNode>& definitions)
 {
-    createParameters (definitions, [&processor] (std::unique_ptr<juce::AudioProcessorParameter> hostParameter)
-                      {
-                          processor.addParameter (hostParameter.release());
-                      });
+    createParameters (definitions, [&processor] (std::unique_ptr<juce::AudioProcessorParameter> hostParameter) {
+        processor.addParameter (hostParameter.release());
+    });
 }
 
 Bundle::Bundle (const juce::Array<ParameterDefNode>& definitions)

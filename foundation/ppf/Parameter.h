@@ -93,143 +93,143 @@ private:
 
 namespace detail
 {
-    //==========================================================================
-    // A bounded queue that any number of threads may write at once and one thread (the message
-    // thread) reads. A write never waits: when the queue is full the event is dropped.
-    template <typename Event, int capacity>
-    class MultiWriterEventQueue
+//==========================================================================
+// A bounded queue that any number of threads may write at once and one thread (the message
+// thread) reads. A write never waits: when the queue is full the event is dropped.
+template <typename Event, int capacity>
+class MultiWriterEventQueue
+{
+public:
+    static_assert (capacity > 0, "capacity must be positive");
+
+    MultiWriterEventQueue() noexcept
     {
-    public:
-        static_assert (capacity > 0, "capacity must be positive");
+        for (int i = 0; i < capacity; ++i)
+            cells[(size_t) i].sequence.store ((size_t) i, std::memory_order_relaxed);
+    }
 
-        MultiWriterEventQueue() noexcept
+    bool push (const Event& event) noexcept
+    {
+        auto position = writePosition.load (std::memory_order_relaxed);
+
+        for (;;)
         {
-            for (int i = 0; i < capacity; ++i)
-                cells[(size_t) i].sequence.store ((size_t) i, std::memory_order_relaxed);
-        }
-
-        bool push (const Event& event) noexcept
-        {
-            auto position = writePosition.load (std::memory_order_relaxed);
-
-            for (;;)
-            {
-                auto& cell = cells[position % (size_t) capacity];
-                const auto sequence = cell.sequence.load (std::memory_order_acquire);
-                const auto difference = (std::ptrdiff_t) (sequence - position);
-
-                if (difference == 0)
-                {
-                    if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
-                    {
-                        cell.event = event;
-                        cell.sequence.store (position + 1, std::memory_order_release);
-                        return true;
-                    }
-                }
-                else if (difference < 0)
-                {
-                    return false;
-                }
-                else
-                {
-                    position = writePosition.load (std::memory_order_relaxed);
-                }
-            }
-        }
-
-        // Reader only. False when no complete event is waiting.
-        bool pop (Event& event) noexcept
-        {
-            const auto position = readPosition.load (std::memory_order_relaxed);
             auto& cell = cells[position % (size_t) capacity];
             const auto sequence = cell.sequence.load (std::memory_order_acquire);
+            const auto difference = (std::ptrdiff_t) (sequence - position);
 
-            if ((std::ptrdiff_t) (sequence - (position + 1)) < 0)
-                return false;
-
-            event = cell.event;
-            cell.sequence.store (position + (size_t) capacity, std::memory_order_release);
-            readPosition.store (position + 1, std::memory_order_relaxed);
-            return true;
-        }
-
-    private:
-        struct Cell
-        {
-            std::atomic<size_t> sequence { 0 };
-            Event event {};
-        };
-
-        std::array<Cell, (size_t) capacity> cells;
-        std::atomic<size_t> writePosition { 0 };
-        std::atomic<size_t> readPosition { 0 };
-    };
-
-    //==========================================================================
-    // Listener pointers under their own lock; the lock is held for a whole walk. The number of
-    // listeners can be read on any thread without the lock.
-    template <typename ListenerType>
-    class ParameterListenerList
-    {
-    public:
-        bool add (ListenerType* listener)
-        {
-            if (listener == nullptr)
-                return false;
-
-            const juce::ScopedLock sl (lock);
-
-            if (listeners.contains (listener))
-                return false;
-
-            listeners.add (listener);
-            count.store (listeners.size(), std::memory_order_release);
-            return true;
-        }
-
-        void remove (ListenerType* listener)
-        {
-            const juce::ScopedLock sl (lock);
-            listeners.removeFirstMatchingValue (listener);
-            count.store (listeners.size(), std::memory_order_release);
-        }
-
-        bool contains (ListenerType* listener) const
-        {
-            const juce::ScopedLock sl (lock);
-            return listeners.contains (listener);
-        }
-
-        int size() const noexcept { return count.load (std::memory_order_acquire); }
-
-        // Calls fn on each listener, last to first; listeners removed during the walk are skipped.
-        template <typename Function>
-        void call (Function&& fn)
-        {
-            const juce::ScopedLock sl (lock);
-
-            for (int i = listeners.size(); --i >= 0;)
+            if (difference == 0)
             {
-                const int numListeners = listeners.size();
-
-                if (i >= numListeners)
+                if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
                 {
-                    i = numListeners - 1;
-
-                    if (i < 0)
-                        break;
+                    cell.event = event;
+                    cell.sequence.store (position + 1, std::memory_order_release);
+                    return true;
                 }
-
-                fn (*listeners.getUnchecked (i));
+            }
+            else if (difference < 0)
+            {
+                return false;
+            }
+            else
+            {
+                position = writePosition.load (std::memory_order_relaxed);
             }
         }
+    }
 
-    private:
-        juce::CriticalSection lock;
-        juce::Array<ListenerType*> listeners;
-        std::atomic<int> count { 0 };
+    // Reader only. False when no complete event is waiting.
+    bool pop (Event& event) noexcept
+    {
+        const auto position = readPosition.load (std::memory_order_relaxed);
+        auto& cell = cells[position % (size_t) capacity];
+        const auto sequence = cell.sequence.load (std::memory_order_acquire);
+
+        if ((std::ptrdiff_t) (sequence - (position + 1)) < 0)
+            return false;
+
+        event = cell.event;
+        cell.sequence.store (position + (size_t) capacity, std::memory_order_release);
+        readPosition.store (position + 1, std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    struct Cell
+    {
+        std::atomic<size_t> sequence { 0 };
+        Event event {};
     };
+
+    std::array<Cell, (size_t) capacity> cells;
+    std::atomic<size_t> writePosition { 0 };
+    std::atomic<size_t> readPosition { 0 };
+};
+
+//==========================================================================
+// Listener pointers under their own lock; the lock is held for a whole walk. The number of
+// listeners can be read on any thread without the lock.
+template <typename ListenerType>
+class ParameterListenerList
+{
+public:
+    bool add (ListenerType* listener)
+    {
+        if (listener == nullptr)
+            return false;
+
+        const juce::ScopedLock sl (lock);
+
+        if (listeners.contains (listener))
+            return false;
+
+        listeners.add (listener);
+        count.store (listeners.size(), std::memory_order_release);
+        return true;
+    }
+
+    void remove (ListenerType* listener)
+    {
+        const juce::ScopedLock sl (lock);
+        listeners.removeFirstMatchingValue (listener);
+        count.store (listeners.size(), std::memory_order_release);
+    }
+
+    bool contains (ListenerType* listener) const
+    {
+        const juce::ScopedLock sl (lock);
+        return listeners.contains (listener);
+    }
+
+    int size() const noexcept { return count.load (std::memory_order_acquire); }
+
+    // Calls fn on each listener, last to first; listeners removed during the walk are skipped.
+    template <typename Function>
+    void call (Function&& fn)
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (int i = listeners.size(); --i >= 0;)
+        {
+            const int numListeners = listeners.size();
+
+            if (i >= numListeners)
+            {
+                i = numListeners - 1;
+
+                if (i < 0)
+                    break;
+            }
+
+            fn (*listeners.getUnchecked (i));
+        }
+    }
+
+private:
+    juce::CriticalSection lock;
+    juce::Array<ListenerType*> listeners;
+    std::atomic<int> count { 0 };
+};
 } // namespace detail
 
 //==============================================================================

@@ -8,10 +8,10 @@ namespace ppf
 {
 namespace
 {
-    juce::String boolText (bool value)
-    {
-        return value ? "true" : "false";
-    }
+juce::String boolText (bool value)
+{
+    return value ? "true" : "false";
+}
 } // namespace
 
 //==============================================================================

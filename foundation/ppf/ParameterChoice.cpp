@@ -10,12 +10,12 @@ namespace ppf
 {
 namespace
 {
-    // Nearest integer, halves away from zero; -1 (an index no choice has) for NaN and huge values.
-    int roundToIndex (double x)
-    {
-        const auto r = std::round (x);
-        return std::abs (r) < 1.0e9 ? (int) r : -1;
-    }
+// Nearest integer, halves away from zero; -1 (an index no choice has) for NaN and huge values.
+int roundToIndex (double x)
+{
+    const auto r = std::round (x);
+    return std::abs (r) < 1.0e9 ? (int) r : -1;
+}
 } // namespace
 
 //==============================================================================

@@ -12,20 +12,20 @@ namespace ppf
 {
 namespace
 {
-    // Clamps into [lo, hi]; NaN gives lo, so a mapping never returns NaN.
-    float clampNaNSafe (float x, float lo, float hi)
-    {
-        if (! (x > lo))
-            return lo;
+// Clamps into [lo, hi]; NaN gives lo, so a mapping never returns NaN.
+float clampNaNSafe (float x, float lo, float hi)
+{
+    if (! (x > lo))
+        return lo;
 
-        return x > hi ? hi : x;
-    }
+    return x > hi ? hi : x;
+}
 
-    float log2To0To1 (float s, float e, float v) { return clampNaNSafe (std::log2 (v / s) * (1.0f / std::log2 (e / s)), 0.0f, 1.0f); }
-    float log2From0To1 (float s, float e, float n) { return clampNaNSafe (s * std::exp2 (n / (1.0f / std::log2 (e / s))), s, e); }
-    float log10To0To1 (float s, float e, float v) { return clampNaNSafe (std::log10 (v / s) * (1.0f / std::log10 (e / s)), 0.0f, 1.0f); }
-    float log10From0To1 (float s, float e, float n) { return clampNaNSafe (s * std::pow (10.0f, n / (1.0f / std::log10 (e / s))), s, e); }
-    bool isValidLogRange (float s, float e) { return s > 0.0f && s < e; }
+float log2To0To1 (float s, float e, float v) { return clampNaNSafe (std::log2 (v / s) * (1.0f / std::log2 (e / s)), 0.0f, 1.0f); }
+float log2From0To1 (float s, float e, float n) { return clampNaNSafe (s * std::exp2 (n / (1.0f / std::log2 (e / s))), s, e); }
+float log10To0To1 (float s, float e, float v) { return clampNaNSafe (std::log10 (v / s) * (1.0f / std::log10 (e / s)), 0.0f, 1.0f); }
+float log10From0To1 (float s, float e, float n) { return clampNaNSafe (s * std::pow (10.0f, n / (1.0f / std::log10 (e / s))), s, e); }
+bool isValidLogRange (float s, float e) { return s > 0.0f && s < e; }
 } // namespace
 
 //==============================================================================
@@ -39,9 +39,9 @@ ParameterDef::ParameterDef (const juce::String& parameterID, const juce::String&
 bool ParameterDef::isComplete() const
 {
     return paramID.trim().isNotEmpty()
-        && name.trim().isNotEmpty()
-        && mode.isValueSet()
-        && isValid();
+           && name.trim().isNotEmpty()
+           && mode.isValueSet()
+           && isValid();
 }
 
 bool ParameterDef::createParameter (ParameterMap& parameters, const HostParameterSink& sink) const
@@ -147,10 +147,10 @@ ParameterFloatDef::RangeMapping ParameterFloatDef::getRangeMapping (RangeType ty
 {
     switch (type)
     {
-        case RangeType::log2:  return { log2To0To1, log2From0To1, isValidLogRange };
+        case RangeType::log2: return { log2To0To1, log2From0To1, isValidLogRange };
         case RangeType::log10: return { log10To0To1, log10From0To1, isValidLogRange };
         case RangeType::linear:
-        default:               return {};
+        default: return {};
     }
 }
 
@@ -170,11 +170,10 @@ bool ParameterFloatDef::create (ParameterMap& parameters, const HostParameterSin
 //==============================================================================
 ParameterBoolDef::ParameterBoolDef (const juce::String& parameterID, const juce::String& displayName)
     : ParameterDefWithAdditionalSetters (parameterID, displayName),
-      boolToText ([] (bool value, int maximumLength)
-                  {
-                      auto text = juce::translate (value ? "On" : "Off");
-                      return maximumLength >= 1 ? text.substring (0, maximumLength) : text;
-                  })
+      boolToText ([] (bool value, int maximumLength) {
+          auto text = juce::translate (value ? "On" : "Off");
+          return maximumLength >= 1 ? text.substring (0, maximumLength) : text;
+      })
 {
     const auto onText = boolToText (true, 0).toLowerCase().trim();
     textToBool = [onText] (juce::StringRef text) { return juce::String (text).toLowerCase().trim() == onText; };
@@ -246,13 +245,11 @@ ParameterChoiceDef ParameterChoiceDef::withChoices (juce::StringArray newChoices
     if (copy.defaultIndex.isValueSet() && copy.choices.size() <= copy.defaultIndex.get())
         copy.defaultIndex = copy.choices.size() - 1;
 
-    copy.textToIndex = [list = copy.choices] (juce::StringRef text)
-    {
+    copy.textToIndex = [list = copy.choices] (juce::StringRef text) {
         return list.indexOf (juce::String (text).trim(), true);
     };
 
-    copy.indexToText = [list = copy.choices] (int index, int maximumLength)
-    {
+    copy.indexToText = [list = copy.choices] (int index, int maximumLength) {
         if (index < 0 || index >= list.size())
             return juce::String();
 

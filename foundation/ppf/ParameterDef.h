@@ -219,8 +219,8 @@ using ParameterDefList = juce::Array<ParameterDefNode>;
 
 namespace detail
 {
-    // Throws std::runtime_error "Multiple nodes with the same ID." when two nodes share an ID.
-    void checkParameterIdsAreUnique (const juce::Array<ParameterDefNode>& list);
+// Throws std::runtime_error "Multiple nodes with the same ID." when two nodes share an ID.
+void checkParameterIdsAreUnique (const juce::Array<ParameterDefNode>& list);
 } // namespace detail
 
 // Appends copies of the definitions, in argument order, then checks the whole list for
@@ -231,11 +231,11 @@ void appendParameterDefs (juce::Array<ParameterDefNode>& list, const Definitions
     static_assert ((std::is_base_of_v<ParameterDef, Definitions> && ...),
                    "appendParameterDefs takes parameter definitions");
 
-    const std::array<ParameterDefNode, sizeof... (Definitions)> newNodes {
+    const std::array<ParameterDefNode, sizeof...(Definitions)> newNodes {
         { ParameterDefNode { std::make_shared<const Definitions> (definitions) }... }
     };
 
-    list.ensureStorageAllocated (list.size() + (int) sizeof... (Definitions));
+    list.ensureStorageAllocated (list.size() + (int) sizeof...(Definitions));
 
     for (const auto& node : newNodes)
         list.add (node);

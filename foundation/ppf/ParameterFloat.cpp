@@ -10,10 +10,10 @@ namespace ppf
 {
 namespace
 {
-    juce::String numberText (double value)
-    {
-        return juce::String (value, 0);
-    }
+juce::String numberText (double value)
+{
+    return juce::String (value, 0);
+}
 } // namespace
 
 //==============================================================================
@@ -188,16 +188,15 @@ ParameterFloatAutomatable::ParameterFloatAutomatable (const ParameterFloatDef& d
                           .withLabel ({})
                           .withCategory (juce::AudioProcessorParameter::genericParameter)
                           .withStringFromValueFunction (def.valueToText)
-                          .withValueFromStringFunction ([textToValue, hostCell, defaultValue] (const juce::String& text)
-                                                        {
-                                                            const auto v = textToValue (text);
+                          .withValueFromStringFunction ([textToValue, hostCell, defaultValue] (const juce::String& text) {
+                              const auto v = textToValue (text);
 
-                                                            if (! std::isnan (v))
-                                                                return v;
+                              if (! std::isnan (v))
+                                  return v;
 
-                                                            const auto* current = hostCell->load();
-                                                            return current != nullptr ? current->get() : defaultValue;
-                                                        });
+                              const auto* current = hostCell->load();
+                              return current != nullptr ? current->get() : defaultValue;
+                          });
 
     attach (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { def.paramID, 1 },
                                                          def.name,

@@ -6,11 +6,11 @@ namespace ppf
 {
 namespace
 {
-    bool isError (int kind) { return kind >= WarningsAndErrors::firstErrorKind; }
-    bool isWarning (int kind) { return kind < WarningsAndErrors::firstErrorKind; }
-    bool isValueMissing (int kind) { return kind == WarningsAndErrors::valueMissing; }
+bool isError (int kind) { return kind >= WarningsAndErrors::firstErrorKind; }
+bool isWarning (int kind) { return kind < WarningsAndErrors::firstErrorKind; }
+bool isValueMissing (int kind) { return kind == WarningsAndErrors::valueMissing; }
 
-    const char* const crlf = "\r\n";
+const char* const crlf = "\r\n";
 } // namespace
 
 WarningsAndErrors::WarningsAndErrors()
@@ -96,13 +96,11 @@ juce::String WarningsAndErrors::getReportText (juce::StringRef introText) const
 
     text << introText;
 
-    const auto parameterLine = [] (const Entry& entry)
-    {
+    const auto parameterLine = [] (const Entry& entry) {
         return juce::translate ("Parameter") + juce::translate (":") + " " + entry.parameterName + crlf;
     };
 
-    const auto appendList = [&] (bool (*belongs) (int), const juce::String& heading, bool errors)
-    {
+    const auto appendList = [&] (bool (*belongs) (int), const juce::String& heading, bool errors) {
         bool any = false;
 
         for (const auto& entry : remaining)

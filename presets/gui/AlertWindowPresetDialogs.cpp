@@ -28,16 +28,15 @@ void AlertWindowPresetDialogs::show (const PresetDialog& dialog, juce::LookAndFe
     const auto editorName = dialog.textEditorName;
 
     window->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([safeWindow, editorName, onClose] (int result)
-                                                                  {
-                                                                      juce::String text;
+                             juce::ModalCallbackFunction::create ([safeWindow, editorName, onClose] (int result) {
+                                 juce::String text;
 
-                                                                      if (safeWindow != nullptr && editorName.isNotEmpty())
-                                                                          text = safeWindow->getTextEditorContents (editorName);
+                                 if (safeWindow != nullptr && editorName.isNotEmpty())
+                                     text = safeWindow->getTextEditorContents (editorName);
 
-                                                                      if (onClose)
-                                                                          onClose (result, text);
-                                                                  }),
+                                 if (onClose)
+                                     onClose (result, text);
+                             }),
                              true);
 }
 

@@ -121,8 +121,7 @@ void PresetBarComponent::resized()
     auto r = std::max (0, w - 2 * m);
     const auto areaHeight = std::max (0, h - 2 * m);
 
-    const auto place = [&] (juce::Component* child, bool isButton, int gapAfter)
-    {
+    const auto place = [&] (juce::Component* child, bool isButton, int gapAfter) {
         if (child == nullptr)
             return;
 
@@ -280,8 +279,7 @@ void PresetBarComponent::fillPresetSection (const juce::StringArray& categories,
     auto found = false;
     auto& root = *comboBox->getRootMenu();
 
-    const auto addEntriesOf = [&] (const juce::String& category, bool& tick)
-    {
+    const auto addEntriesOf = [&] (const juce::String& category, bool& tick) {
         for (const auto& [number, name] : entries)
         {
             if (presetmenu::categoryOf (name) != category)
@@ -378,8 +376,8 @@ bool PresetBarComponent::stillNamesTheSnapshot (const Snapshot& snapshot) const
     // The list may have changed while the menu or a window was open (a rescan, a host restore,
     // another instance): act only when the number still names the preset the user aimed at.
     return snapshot.index >= 1
-        && (int) backend.currentPresetIndex == snapshot.index
-        && backend.getPresetName (snapshot.index) == snapshot.name;
+           && (int) backend.currentPresetIndex == snapshot.index
+           && backend.getPresetName (snapshot.index) == snapshot.name;
 }
 
 juce::PopupMenu PresetBarComponent::createPresetMenu()
@@ -388,10 +386,8 @@ juce::PopupMenu PresetBarComponent::createPresetMenu()
     const auto anyCapability = backend.canSaveAs() || backend.canModify() || backend.canDelete();
     const juce::Component::SafePointer<PresetBarComponent> safeBar (this);
 
-    const auto action = [safeBar, snapshot] (void (PresetBarComponent::*run) (const Snapshot&))
-    {
-        return [safeBar, snapshot, run]
-        {
+    const auto action = [safeBar, snapshot] (void (PresetBarComponent::*run) (const Snapshot&)) {
+        return [safeBar, snapshot, run] {
             if (auto* bar = safeBar.getComponent())
                 (bar->*run) (snapshot);
         };
@@ -400,8 +396,7 @@ juce::PopupMenu PresetBarComponent::createPresetMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel (snapshot.lookAndFeel.get());
 
-    const auto add = [&menu] (const char* text, bool enabled, std::function<void()> run)
-    { menu.addItem (juce::translate (text), enabled, false, std::move (run)); };
+    const auto add = [&menu] (const char* text, bool enabled, std::function<void()> run) { menu.addItem (juce::translate (text), enabled, false, std::move (run)); };
 
     add ("Delete", ! snapshot.modified && snapshot.isUser && backend.canDelete(), action (&PresetBarComponent::runDelete));
     add ("Rename...", ! snapshot.modified && snapshot.isUser && backend.canModify(), action (&PresetBarComponent::runRename));
@@ -410,19 +405,17 @@ juce::PopupMenu PresetBarComponent::createPresetMenu()
     add ("Save as...", backend.canSaveAs() && (snapshot.modified || snapshot.index == 0), action (&PresetBarComponent::runSaveAs));
     menu.addSeparator();
 
-    add ("Open user presets folder", anyCapability && parts.userPresetFolder.isNotEmpty(), [safeBar]
-         {
-             if (auto* bar = safeBar.getComponent())
-                 if (bar->dialogs != nullptr)
-                     bar->dialogs->reveal (juce::File (bar->parts.userPresetFolder));
-         });
+    add ("Open user presets folder", anyCapability && parts.userPresetFolder.isNotEmpty(), [safeBar] {
+        if (auto* bar = safeBar.getComponent())
+            if (bar->dialogs != nullptr)
+                bar->dialogs->reveal (juce::File (bar->parts.userPresetFolder));
+    });
 
-    add ("Reload user presets", anyCapability && parts.reloadUserPresets != nullptr, [safeBar]
-         {
-             if (auto* bar = safeBar.getComponent())
-                 if (bar->parts.reloadUserPresets)
-                     bar->parts.reloadUserPresets();
-         });
+    add ("Reload user presets", anyCapability && parts.reloadUserPresets != nullptr, [safeBar] {
+        if (auto* bar = safeBar.getComponent())
+            if (bar->parts.reloadUserPresets)
+                bar->parts.reloadUserPresets();
+    });
 
     return menu;
 }
@@ -438,11 +431,10 @@ void PresetBarComponent::showPresetMenu()
 
     const juce::Component::SafePointer<PresetBarComponent> safeBar (this);
     menuShowing = true;
-    createPresetMenu().showMenuAsync (options.withDeletionCheck (*this), [safeBar] (int)
-                                      {
-                                          if (auto* bar = safeBar.getComponent())
-                                              bar->menuShowing = false;
-                                      });
+    createPresetMenu().showMenuAsync (options.withDeletionCheck (*this), [safeBar] (int) {
+        if (auto* bar = safeBar.getComponent())
+            bar->menuShowing = false;
+    });
 }
 
 //==============================================================================
@@ -454,12 +446,11 @@ void PresetBarComponent::showDialog (const PresetDialog& dialog, const Snapshot&
 
     const juce::Component::SafePointer<PresetBarComponent> safeBar (this);
 
-    dialogs->show (dialog, snapshot.lookAndFeel.get(), [safeBar, onClose] (int result, const juce::String& text)
-                   {
-                       if (auto* bar = safeBar.getComponent())
-                           if (onClose)
-                               onClose (*bar, result, text);
-                   });
+    dialogs->show (dialog, snapshot.lookAndFeel.get(), [safeBar, onClose] (int result, const juce::String& text) {
+        if (auto* bar = safeBar.getComponent())
+            if (onClose)
+                onClose (*bar, result, text);
+    });
 }
 
 void PresetBarComponent::showPresetMessage (juce::MessageBoxIconType icon, const juce::String& title,
@@ -484,11 +475,10 @@ void PresetBarComponent::askForName (const Snapshot& snapshot, const juce::Strin
     dialog.buttons = { { juce::translate ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey) },
                        { juce::translate ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey) } };
 
-    showDialog (dialog, snapshot, [onOk] (PresetBarComponent& bar, int result, const juce::String& text)
-                {
-                    if (result == 1)
-                        onOk (bar, text);
-                });
+    showDialog (dialog, snapshot, [onOk] (PresetBarComponent& bar, int result, const juce::String& text) {
+        if (result == 1)
+            onOk (bar, text);
+    });
 }
 
 void PresetBarComponent::runDelete (const Snapshot& snapshot)
@@ -500,38 +490,35 @@ void PresetBarComponent::runDelete (const Snapshot& snapshot)
     dialog.buttons = { { juce::translate ("Yes"), 1, juce::KeyPress (juce::KeyPress::returnKey) },
                        { juce::translate ("No"), 0, juce::KeyPress (juce::KeyPress::escapeKey) } };
 
-    showDialog (dialog, snapshot, [snapshot] (PresetBarComponent& bar, int result, const juce::String&)
-                {
-                    if (result != 1)
-                        return;
+    showDialog (dialog, snapshot, [snapshot] (PresetBarComponent& bar, int result, const juce::String&) {
+        if (result != 1)
+            return;
 
-                    if (! bar.stillNamesTheSnapshot (snapshot) || ! bar.backend.deletePreset (snapshot.index))
-                    {
-                        bar.showPresetMessage (juce::MessageBoxIconType::WarningIcon, juce::translate ("ERROR"),
-                                               juce::translate ("Failed to delete current preset!"), snapshot);
-                        return;
-                    }
+        if (! bar.stillNamesTheSnapshot (snapshot) || ! bar.backend.deletePreset (snapshot.index))
+        {
+            bar.showPresetMessage (juce::MessageBoxIconType::WarningIcon, juce::translate ("ERROR"),
+                                   juce::translate ("Failed to delete current preset!"), snapshot);
+            return;
+        }
 
-                    bar.showPresetMessage (juce::MessageBoxIconType::NoIcon, juce::translate ("SUCCESS"),
-                                           juce::translate ("Deleted preset... $PRESET_NAME").replace ("$PRESET_NAME", snapshot.name),
-                                           snapshot);
-                });
+        bar.showPresetMessage (juce::MessageBoxIconType::NoIcon, juce::translate ("SUCCESS"),
+                               juce::translate ("Deleted preset... $PRESET_NAME").replace ("$PRESET_NAME", snapshot.name),
+                               snapshot);
+    });
 }
 
 void PresetBarComponent::runRename (const Snapshot& snapshot)
 {
-    askForName (snapshot, "RenameDialogTextEditor", [snapshot] (PresetBarComponent& bar, const juce::String& typedName)
-                {
-                    if (! bar.stillNamesTheSnapshot (snapshot) || ! bar.backend.renamePreset (snapshot.index, typedName))
-                        bar.showPresetMessage (juce::MessageBoxIconType::WarningIcon, juce::translate ("ERROR"),
-                                               juce::translate ("Failed to rename preset!"), snapshot);
-                });
+    askForName (snapshot, "RenameDialogTextEditor", [snapshot] (PresetBarComponent& bar, const juce::String& typedName) {
+        if (! bar.stillNamesTheSnapshot (snapshot) || ! bar.backend.renamePreset (snapshot.index, typedName))
+            bar.showPresetMessage (juce::MessageBoxIconType::WarningIcon, juce::translate ("ERROR"),
+                                   juce::translate ("Failed to rename preset!"), snapshot);
+    });
 }
 
 void PresetBarComponent::runSaveAs (const Snapshot& snapshot)
 {
-    askForName (snapshot, "SaveAsDialogTextEditor", [snapshot] (PresetBarComponent& bar, const juce::String& typedName)
-                { bar.saveAsTypedName (snapshot, typedName); });
+    askForName (snapshot, "SaveAsDialogTextEditor", [snapshot] (PresetBarComponent& bar, const juce::String& typedName) { bar.saveAsTypedName (snapshot, typedName); });
 }
 
 void PresetBarComponent::saveAsTypedName (const Snapshot& snapshot, const juce::String& typedName)
@@ -556,12 +543,11 @@ void PresetBarComponent::saveAsTypedName (const Snapshot& snapshot, const juce::
                        { juce::translate ("No"), 2, {} },
                        { juce::translate ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey) } };
 
-    showDialog (dialog, snapshot, [snapshot, typedName] (PresetBarComponent& bar, int result, const juce::String&)
-                {
-                    // Cancel ends the action; No still tries without overwriting.
-                    if (result != 0)
-                        bar.finishSaveAs (snapshot, typedName, result == 1);
-                });
+    showDialog (dialog, snapshot, [snapshot, typedName] (PresetBarComponent& bar, int result, const juce::String&) {
+        // Cancel ends the action; No still tries without overwriting.
+        if (result != 0)
+            bar.finishSaveAs (snapshot, typedName, result == 1);
+    });
 }
 
 void PresetBarComponent::finishSaveAs (const Snapshot& snapshot, const juce::String& typedName, bool overwrite)

@@ -92,7 +92,10 @@ struct RecordingListener : Bridge::Listener
 struct FakeClock
 {
     juce::uint32 now = 1000;
-    Bridge::Clock function() { return [this] { return now; }; }
+    Bridge::Clock function()
+    {
+        return [this] { return now; };
+    }
 };
 
 std::vector<Info> stereoInfos() { return { { "L", Info::input }, { "R", Info::input }, { "L", Info::output }, { "R", Info::output } }; }
@@ -194,8 +197,7 @@ TEST (AudioBridge, ConfigurationEventsFollowWhatPrepareChanged)
     RecordingListener listener;
     bridge.addListener (&listener);
 
-    const auto configurationAfter = [&] (auto&& prepareCall) -> std::optional<Event>
-    {
+    const auto configurationAfter = [&] (auto&& prepareCall) -> std::optional<Event> {
         prepareCall();
         clock.now += 20;
         AudioBridgeTestAccess::tick (bridge);
@@ -461,8 +463,7 @@ TEST (AudioBridge, PushesOnTheAudioThreadReachListenersIntact)
     std::atomic<bool> stop { false };
     std::atomic<int> pushedBlocks { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         int frame = 0;
 
         while (! stop.load() && frame < 48000 * 2)

@@ -110,8 +110,7 @@ TEST (DiffusionNetwork, AllpassGainsStartAtTheCurrentDiffusion)
 
     // What it sounds like: diffusion 0 and a hair above it give nearly the same response (with
     // the stages left at 0.5 they would not).
-    const auto response = [] (float diffusion)
-    {
+    const auto response = [] (float diffusion) {
         ReverbBundle b;
         b.set (ParameterIDs::earlyLateMix, 1.0f);
         b.set (ParameterIDs::diffusion, diffusion);
@@ -164,8 +163,7 @@ TEST (DiffusionNetwork, RunsEveryLineAsItsDelayLineRecord)
     for (int k = 0; k < DiffusionNetwork::numStages; ++k)
         referenceLines.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
 
-    const auto copyDelaysAndGains = [&]
-    {
+    const auto copyDelaysAndGains = [&] {
         for (int k = 0; k < DiffusionNetwork::numStages; ++k)
         {
             for (int j = 0; j < DiffusionNetwork::numLines; ++j)
@@ -246,8 +244,7 @@ TEST (DiffusionNetwork, BlocksRunEveryLineAsItsDelayLineRecord)
         for (int k = 0; k < DiffusionNetwork::numStages; ++k)
             referenceLines.emplace_back ((size_t) DiffusionNetwork::numLines, DiffusionDelayLine (network.getCapacity (k)));
 
-        const auto copyDelays = [&]
-        {
+        const auto copyDelays = [&] {
             for (int k = 0; k < DiffusionNetwork::numStages; ++k)
                 for (int j = 0; j < DiffusionNetwork::numLines; ++j)
                     referenceLines[(size_t) k][(size_t) j].delay = network.getDelay (k, j);

@@ -352,8 +352,7 @@ TEST (EarlyReflectionBank, CrossfadesBetweenSlotsAndQueuesOneList)
     LoneBank lone (EarlyReflectionBank::Order::first, rate);
     auto& bank = lone.bank;
 
-    const auto distinct = [&bank]
-    {
+    const auto distinct = [&bank] {
         const auto* pending = &bank.getPendingTaps();
         return pending != &bank.getPlayingTaps (0) && pending != &bank.getPlayingTaps (1)
                && &bank.getPlayingTaps (0) != &bank.getPlayingTaps (1);

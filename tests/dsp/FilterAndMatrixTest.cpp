@@ -310,7 +310,7 @@ TEST (DecayCorrection, FollowsTheFittedTable)
         { 0.7f, 2.0f, 0.6625871390824344 },
         { 0.23f, 10.0f, 0.9721748213986835 },
         { 0.7f, 29.99f, 0.9744466814558178 },
-        { 0.0f, 0.1f, 0.0 },  // negative before the limit
+        { 0.0f, 0.1f, 0.0 }, // negative before the limit
         { 1.0f, 0.1f, 0.0 },
         { 0.3f, 30.0f, 1.0 }, // the infinite decay at the top of the range
         { 0.9f, 120.0f, 1.0 },
@@ -359,8 +359,7 @@ TEST (VectorPaths, MatchTheirPlainFormsBitForBit)
     FilterDesign::setBell (bell, 3000.0f, -4.0f, 1.5f, 48000.0f);
     FilterDesign::setFirstOrderLowPass (lowPass, FilterDesign::prewarp (5000.0f, 48000.0f));
 
-    const auto check = [&] (auto lanes, int count)
-    {
+    const auto check = [&] (auto lanes, int count) {
         MultiChannelFilter first = lowPass, second = bell;
         first.prepare (count, 0.0f);
         second.prepare (count, 0.0f);
@@ -380,9 +379,18 @@ TEST (VectorPaths, MatchTheirPlainFormsBitForBit)
         }
     };
 
-    struct Sixteen { FilterLanes<16> first, second; };
-    struct Six { FilterLanes<6> first, second; };
-    struct Two { FilterLanes<2> first, second; };
+    struct Sixteen
+    {
+        FilterLanes<16> first, second;
+    };
+    struct Six
+    {
+        FilterLanes<6> first, second;
+    };
+    struct Two
+    {
+        FilterLanes<2> first, second;
+    };
     check (Sixteen {}, 16);
     check (Six {}, 6);
     check (Two {}, 2);

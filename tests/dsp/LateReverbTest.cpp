@@ -98,8 +98,7 @@ TEST (FdnLateReverbStructure, LinesAndTheirRandomPeriods)
     EXPECT_EQ (FdnLateReverb<float>::primes,
                (std::array<int, 16> { 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131 }));
 
-    const auto periodsFor = [&] (juce::int64 seed, double rate)
-    {
+    const auto periodsFor = [&] (juce::int64 seed, double rate) {
         late.setRandomSeed (seed);
         late.prepare (specFor (rate, 512, 2));
         std::vector<std::pair<int, int>> periods;
@@ -164,8 +163,7 @@ TEST (FdnLateReverb, EveryChannelOfElevenFeedsAndHearsTheNetwork)
     ReverbBundle b;
     lateOnly (b);
 
-    const auto energy = [] (const juce::AudioBuffer<float>& buffer, int channel)
-    {
+    const auto energy = [] (const juce::AudioBuffer<float>& buffer, int channel) {
         double sum = 0.0;
 
         for (int s = 0; s < buffer.getNumSamples(); ++s)
@@ -257,8 +255,7 @@ TEST (FdnLateReverbDecay, LowBandFollowsLowFreqDecay)
     const auto highPass = juce::dsp::IIR::Coefficients<float>::makeHighPass (rate, 4000.0f);
     const auto highLowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (rate, 8000.0f);
 
-    const auto bandDecays = [&] (float ratio)
-    {
+    const auto bandDecays = [&] (float ratio) {
         ReverbBundle b;
         lateOnly (b);
         flatDamping (b);
@@ -336,7 +333,7 @@ TEST (FdnLateReverb, MaximumDecayStaysBoundedAndFiniteForAMinute)
     EXPECT_TRUE (finite);
     const auto earlyPeak = *std::max_element (peaks.begin() + 1, peaks.begin() + 10);
     const auto latePeak = *std::max_element (peaks.end() - 10, peaks.end());
-    EXPECT_GT (latePeak, 0.0f);          // still ringing
+    EXPECT_GT (latePeak, 0.0f);             // still ringing
     EXPECT_LT (latePeak, 2.0f * earlyPeak); // and not growing
 }
 
@@ -373,8 +370,7 @@ TEST (FdnLateReverb, ParameterChangesFromAnyThreadReachTheNextBlocks)
     std::atomic<bool> stop { false };
 
     // Another thread moves parameters while the audio thread processes.
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         juce::Random random (1);
 
         while (! stop.load())

@@ -71,8 +71,7 @@ struct Windows
 
 Windows windowsOf (const juce::AudioBuffer<float>& out)
 {
-    const auto decibelsBetween = [&out] (int channel, double from, double to)
-    {
+    const auto decibelsBetween = [&out] (int channel, double from, double to) {
         double sum = 1.0e-30;
 
         for (int s = (int) (from * rate); s < juce::jmin (out.getNumSamples(), (int) (to * rate)); ++s)
@@ -281,7 +280,7 @@ TEST (SurroundReverbLoudspeakers, StereoIntoLargerLayoutsIsMirrorSymmetric)
                     continue;
 
                 const auto where = nameOf (layout) + ": " + speakerName (layout, (int) i) + " / "
-                                 + speakerName (layout, (int) j) + (impulse ? ", impulse" : ", noise");
+                                   + speakerName (layout, (int) j) + (impulse ? ", impulse" : ", noise");
                 const auto buildUp = nameOf (layout) == buildUpLayout && a == CS::topRearLeft && ! impulse;
 
                 EXPECT_NEAR (w.early[i], w.early[j], buildUp ? buildUpTolerance : 2.0) << where;

@@ -119,8 +119,7 @@ TEST (OutputEqAndMix, MixChangesRampLinearlyOverATenthOfASecond)
     // Dry 1 and wet 0: the output is 1 - mix, sample by sample.
     juce::AudioBuffer<float> dry (1, 512), wet (1, 512);
     wet.clear();
-    const auto next = [&]
-    {
+    const auto next = [&] {
         juce::FloatVectorOperations::fill (dry.getWritePointer (0), 1.0f, 512);
         return runOutput (stage, dry, wet);
     };
@@ -178,7 +177,7 @@ TEST (OutputEqAndMix, AFrequencyChangeRecomputesOnlyItsOwnFilterWhileItRamps)
     }
 
     EXPECT_NE (highShelf[0], highShelfBefore);
-    EXPECT_NE (highShelf[5], highShelf[4]); // still moving at 3000 samples
+    EXPECT_NE (highShelf[5], highShelf[4]);   // still moving at 3000 samples
     EXPECT_EQ (highShelf[11], highShelf[10]); // settled after 4800
 
     MultiChannelFilter target;

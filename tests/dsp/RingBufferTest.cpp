@@ -186,8 +186,7 @@ TEST (MultichannelRingBuffer, ReaderOnAnotherThreadSeesOnlyCompleteFramesInOrder
     std::atomic<int> consumed { 0 };
     std::atomic<bool> stop { false };
 
-    std::thread writer ([&]
-    {
+    std::thread writer ([&] {
         juce::AudioBuffer<float> buffer (numChannels, 37);
         int written = 0;
 

@@ -31,8 +31,7 @@ std::vector<double> expectedGains (const CS& layout, double fb, double lr, doubl
         z[(size_t) i] = std::sin ((double) d.elevation);
     }
 
-    const auto shaped = [n] (const std::vector<double>& c)
-    {
+    const auto shaped = [n] (const std::vector<double>& c) {
         const auto [lo, hi] = std::minmax_element (c.begin(), c.end());
         std::vector<double> t ((size_t) n, 0.0);
 

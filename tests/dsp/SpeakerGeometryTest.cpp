@@ -17,6 +17,7 @@ float radians (int degrees)
     float value = 0.0f;
     switch (magnitude)
     {
+        // clang-format off
         case 0:   value = 0.0f; break;
         case 15:  value = 0.2617994f; break;
         case 30:  value = 0.5235988f; break;
@@ -26,13 +27,14 @@ float radians (int degrees)
         case 72:  value = 1.2566371f; break;
         case 80:  value = 1.3962635f; break;
         case 90:  value = 1.5707964f; break;
+        // clang-format on
         case 110: value = 1.9198622f; break;
         case 120: value = 2.0943952f; break;
         case 135: value = 2.3561945f; break;
         case 144: value = 2.5132742f; break;
         case 150: value = 2.617994f; break;
         case 180: value = 3.1415927f; break;
-        default:  ADD_FAILURE() << "no constant for " << degrees; break;
+        default: ADD_FAILURE() << "no constant for " << degrees; break;
     }
     return degrees < 0 ? -value : value;
 }
@@ -47,6 +49,7 @@ Angles defaultAngles (CS::ChannelType type)
 {
     switch ((int) type)
     {
+        // clang-format off
         case CS::left:              return { 30, 0 };
         case CS::right:             return { -30, 0 };
         case CS::centre:            return { 0, 0 };
@@ -56,7 +59,9 @@ Angles defaultAngles (CS::ChannelType type)
         case CS::rightCentre:       return { -15, 0 };
         case CS::centreSurround:    return { -180, 0 };
         case CS::leftSurroundSide:  return { 110, 0 };
+        // clang-format on
         case CS::rightSurroundSide: return { -110, 0 };
+        // clang-format off
         case CS::topMiddle:         return { 0, 90 };
         case CS::topFrontLeft:      return { 70, 45 };
         case CS::topFrontCentre:    return { 0, 45 };
@@ -65,12 +70,15 @@ Angles defaultAngles (CS::ChannelType type)
         case CS::topRearCentre:     return { -180, 45 };
         case CS::topRearRight:      return { -110, 45 };
         case CS::leftSurroundRear:  return { 150, 0 };
+        // clang-format on
         case CS::rightSurroundRear: return { -150, 0 };
+        // clang-format off
         case CS::wideLeft:          return { 70, 0 };
         case CS::wideRight:         return { -70, 0 };
         case CS::topSideLeft:       return { 70, 80 };
         case CS::topSideRight:      return { -70, 80 };
-        default:                    return { 0, 0 };
+        // clang-format on
+        default: return { 0, 0 };
     }
 }
 
@@ -562,7 +570,7 @@ TEST (SpeakerGeometry, MirroredDirectionsGiveMirroredGains)
                     {
                         worst = difference;
                         where = "azimuth " + std::to_string (azimuth) + ", elevation " + std::to_string (elevation)
-                              + ", speaker " + std::to_string (i);
+                                + ", speaker " + std::to_string (i);
                     }
                 }
             }

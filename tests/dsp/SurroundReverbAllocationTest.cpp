@@ -10,20 +10,18 @@
 
 #include <cstdlib>
 
-
 using namespace engine_test;
 
 TEST (SurroundReverbAllocation, CounterSeesAllocations)
 {
-    const auto counted = test_support::countAllocations ([]
-                                                         {
-                                                             auto* p = new int (3);
-                                                             test_support::allocationSink = p;
-                                                             delete p;
-                                                             void* q = std::malloc (16);
-                                                             test_support::allocationSink = q;
-                                                             std::free (q);
-                                                         });
+    const auto counted = test_support::countAllocations ([] {
+        auto* p = new int (3);
+        test_support::allocationSink = p;
+        delete p;
+        void* q = std::malloc (16);
+        test_support::allocationSink = q;
+        std::free (q);
+    });
 
     EXPECT_EQ (counted, 2);
 }
@@ -48,8 +46,7 @@ TEST (SurroundReverbAllocation, ProcessAllocatesNothingAfterPrepare)
         juce::Random random (5);
         juce::dsp::AudioBlock<float> block (audio);
 
-        const auto fill = [&]
-        {
+        const auto fill = [&] {
             for (int c = 0; c < channels; ++c)
                 for (int s = 0; s < audio.getNumSamples(); ++s)
                     audio.setSample (c, s, random.nextFloat() - 0.5f);
@@ -60,8 +57,7 @@ TEST (SurroundReverbAllocation, ProcessAllocatesNothingAfterPrepare)
         // Every path: the first lists fading in, crossfades after "size" and "decay" moves, a
         // pending list waiting, balance and shelf ramps, an empty block, a long block and a block
         // holding NaN (which clears the state).
-        const auto changes = [&b] (int i)
-        {
+        const auto changes = [&b] (int i) {
             b.set (ParameterIDs::size, 0.3f + 0.05f * (float) (i % 8));
             b.set (ParameterIDs::decay, 1.0f + (float) (i % 5));
             b.set (ParameterIDs::spatialBalanceFrontBack, i % 2 == 0 ? 0.5f : -0.5f);

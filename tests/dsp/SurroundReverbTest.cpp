@@ -107,10 +107,8 @@ TEST (SurroundReverbLayouts, FiniteInGivesFiniteOutAtEveryExtreme)
         std::function<void (ReverbBundle&)> apply;
     };
 
-    const auto allAt = [] (float normalised)
-    {
-        return [normalised] (ReverbBundle& b)
-        {
+    const auto allAt = [] (float normalised) {
+        return [normalised] (ReverbBundle& b) {
             for (const auto& id : b.bundle.getParameterIDs())
                 if (auto* p = b.bundle.getParameter (id))
                     p->setNormalisedValue (normalised);
@@ -121,42 +119,36 @@ TEST (SurroundReverbLayouts, FiniteInGivesFiniteOutAtEveryExtreme)
         { "every parameter at its minimum", allAt (0.0f) },
         { "every parameter at its maximum", allAt (1.0f) },
         { "endless decay, low band x4, undamped, full movement",
-          [] (ReverbBundle& b)
-          {
-              flatOutput (b);
-              b.set (ParameterIDs::decay, 30.0f);
-              b.set (ParameterIDs::lowFreqDecay, 4.0f);
-              b.set (ParameterIDs::size, 1.0f);
-              b.set (ParameterIDs::diffusion, 1.0f);
-              b.set (ParameterIDs::movementAmt, 1.0f);
-              b.set (ParameterIDs::movementSpeedInHz, 0.1f);
-          } },
+          [] (ReverbBundle& b) {
+        flatOutput (b);
+        b.set (ParameterIDs::decay, 30.0f);
+        b.set (ParameterIDs::lowFreqDecay, 4.0f);
+        b.set (ParameterIDs::size, 1.0f);
+        b.set (ParameterIDs::diffusion, 1.0f);
+        b.set (ParameterIDs::movementAmt, 1.0f);
+        b.set (ParameterIDs::movementSpeedInHz, 0.1f);
+         } },
         { "smallest room, shortest decay, no diffusion",
-          [] (ReverbBundle& b)
-          {
-              b.set (ParameterIDs::size, 0.0f);
-              b.set (ParameterIDs::decay, 0.1f);
-              b.set (ParameterIDs::diffusion, 0.0f);
-              b.set (ParameterIDs::earlyLateMix, 0.0f);
-          } },
-        { "loudest output EQ and wet level",
-          [] (ReverbBundle& b)
-          {
-              b.set (ParameterIDs::lowEQGainInDecibels, 12.0f);
-              b.set (ParameterIDs::lowEQFreqInHz, 20.0f);
-              b.set (ParameterIDs::highEQGainInDecibels, 12.0f);
-              b.set (ParameterIDs::highEQFreqInHz, 22000.0f);
-              b.set (ParameterIDs::lowCutFreqInHz, 400.0f);
-              b.set (ParameterIDs::wetLevel, 24.0f);
-          } },
-        { "balance at the corners",
-          [] (ReverbBundle& b)
-          {
-              b.set (ParameterIDs::spatialBalanceFrontBack, 1.0f);
-              b.set (ParameterIDs::spatialBalanceLeftRight, -1.0f);
-              b.set (ParameterIDs::spatialBalanceUpDown, 1.0f);
-          } },
-    };
+          [] (ReverbBundle& b) {
+        b.set (ParameterIDs::size, 0.0f);
+        b.set (ParameterIDs::decay, 0.1f);
+        b.set (ParameterIDs::diffusion, 0.0f);
+        b.set (ParameterIDs::earlyLateMix, 0.0f);
+         } },
+                  { "loudest output EQ and wet level", [] (ReverbBundle& b) {
+                       b.set (ParameterIDs::lowEQGainInDecibels, 12.0f);
+                       b.set (ParameterIDs::lowEQFreqInHz, 20.0f);
+                       b.set (ParameterIDs::highEQGainInDecibels, 12.0f);
+                       b.set (ParameterIDs::highEQFreqInHz, 22000.0f);
+                       b.set (ParameterIDs::lowCutFreqInHz, 400.0f);
+                       b.set (ParameterIDs::wetLevel, 24.0f);
+                   } },
+                  { "balance at the corners", [] (ReverbBundle& b) {
+                       b.set (ParameterIDs::spatialBalanceFrontBack, 1.0f);
+                       b.set (ParameterIDs::spatialBalanceLeftRight, -1.0f);
+                       b.set (ParameterIDs::spatialBalanceUpDown, 1.0f);
+                   } },
+                  };
 
     // One engine per layout and rate, prepared again for each setting (after the others went
     // back to their defaults).
@@ -408,16 +400,33 @@ struct ImageSource
 
 // The room's images, written out here once more to check the stage against.
 const ImageSource firstOrder[] = {
-    { 75, 0, 0, 1, 0, 0 }, { 0, 100, 0, 0, 1, 0 }, { -75, 0, 0, 1, 0, 0 },
-    { 0, -100, 0, 0, 1, 0 }, { 0, 0, 50, 0, 0, 1 }, { 0, 0, -50, 0, 0, 1 },
+    { 75, 0, 0, 1, 0, 0 },
+    { 0, 100, 0, 0, 1, 0 },
+    { -75, 0, 0, 1, 0, 0 },
+    { 0, -100, 0, 0, 1, 0 },
+    { 0, 0, 50, 0, 0, 1 },
+    { 0, 0, -50, 0, 0, 1 },
 };
 
 const ImageSource secondOrder[] = {
-    { 75, -100, 0, 1, 1, 0 }, { 150, 0, 0, 0, 0, 0 }, { 75, 100, 0, 1, 1, 0 }, { 0, 200, 0, 0, 0, 0 },
-    { -75, 100, 0, 1, 1, 0 }, { -150, 0, 0, 0, 0, 0 }, { -75, -100, 0, 1, 1, 0 }, { 0, -200, 0, 0, 0, 0 },
-    { 0, -100, 50, 0, 1, 1 }, { 75, 0, 50, 1, 0, 1 }, { 0, 100, 50, 0, 1, 1 }, { -75, 0, 50, 1, 0, 1 },
-    { 0, -100, -50, 0, 1, 1 }, { 75, 0, -50, 1, 0, 1 }, { 0, 100, -50, 0, 1, 1 }, { -75, 0, -50, 1, 0, 1 },
-    { 0, 0, 100, 0, 0, 0 }, { 0, 0, -100, 0, 0, 0 },
+    { 75, -100, 0, 1, 1, 0 },
+    { 150, 0, 0, 0, 0, 0 },
+    { 75, 100, 0, 1, 1, 0 },
+    { 0, 200, 0, 0, 0, 0 },
+    { -75, 100, 0, 1, 1, 0 },
+    { -150, 0, 0, 0, 0, 0 },
+    { -75, -100, 0, 1, 1, 0 },
+    { 0, -200, 0, 0, 0, 0 },
+    { 0, -100, 50, 0, 1, 1 },
+    { 75, 0, 50, 1, 0, 1 },
+    { 0, 100, 50, 0, 1, 1 },
+    { -75, 0, 50, 1, 0, 1 },
+    { 0, -100, -50, 0, 1, 1 },
+    { 75, 0, -50, 1, 0, 1 },
+    { 0, 100, -50, 0, 1, 1 },
+    { -75, 0, -50, 1, 0, 1 },
+    { 0, 0, 100, 0, 0, 0 },
+    { 0, 0, -100, 0, 0, 0 },
 };
 
 struct Arrival
@@ -540,8 +549,7 @@ TEST (SurroundReverbEarly, StereoReflectionsAreMirrorImages)
     ReverbBundle b;
     b.set (ParameterIDs::earlyLateMix, 0.0f);
 
-    const auto reflections = [&b] (int channel)
-    {
+    const auto reflections = [&b] (int channel) {
         auto audio = silence (2, 4800 + 36000);
         audio.setSample (channel, 4800, 1.0f);
         return render (b, CS::stereo(), 48000.0, audio);
@@ -558,7 +566,7 @@ TEST (SurroundReverbEarly, StereoReflectionsAreMirrorImages)
     for (int s = 0; s < left.getNumSamples(); ++s)
     {
         difference += juce::square ((double) left.getSample (0, s) - right.getSample (1, s))
-                    + juce::square ((double) left.getSample (1, s) - right.getSample (0, s));
+                      + juce::square ((double) left.getSample (1, s) - right.getSample (0, s));
         signal += juce::square ((double) left.getSample (0, s)) + juce::square ((double) left.getSample (1, s));
     }
 
@@ -604,8 +612,7 @@ TEST (SurroundReverbDecay, RatesBelow44100StretchTheDecay)
     // is longer by 44100 / rate (sessions made at those rates rely on it); from 44.1 kHz up the
     // decay is the same at every rate. Default settings, stereo; the fit varies by about 1 % from
     // one rate to another, a rate that scaled like the others would be off by 27 % or more.
-    const auto t30At = [] (double rate, double expectedSeconds)
-    {
+    const auto t30At = [] (double rate, double expectedSeconds) {
         ReverbBundle b;
         auto audio = silence (2, (int) (rate * (0.1 + 1.3 * expectedSeconds + 0.5)));
         audio.setSample (0, (int) (0.1 * rate), 1.0f);
@@ -719,8 +726,7 @@ TEST (SurroundReverbMends, TheSameSettingsAndInputGiveTheSameOutput)
     // Bouncing a project twice, or one engine against a fresh one: bit for bit the same, whatever
     // the engine played before its prepare. Movement on and "size" automated during the render,
     // so that the heads, the modulation and the lines' random periods all matter.
-    const auto settle = [] (ReverbBundle& b)
-    {
+    const auto settle = [] (ReverbBundle& b) {
         b.set (ParameterIDs::size, 0.6f);
         b.set (ParameterIDs::movementAmt, 0.8f);
     };
@@ -732,8 +738,7 @@ TEST (SurroundReverbMends, TheSameSettingsAndInputGiveTheSameOutput)
             const auto spec = specFor (rate, 512, layout.size());
             const auto input = noise (layout.size(), (int) (rate * 0.4), 5);
 
-            const auto renderAfterPrepare = [&] (ReverbBundle& b, SurroundReverb<float>& engine)
-            {
+            const auto renderAfterPrepare = [&] (ReverbBundle& b, SurroundReverb<float>& engine) {
                 engine.prepare (spec, layout);
                 auto audio = input;
                 juce::ScopedNoDenormals noDenormals;

@@ -114,8 +114,7 @@ TEST_F (ControlsPanelTest, ValueFieldsAndLockButton)
 
 TEST_F (ControlsPanelTest, KeyboardFocusOrder)
 {
-    const auto order = [] (juce::Component& group)
-    {
+    const auto order = [] (juce::Component& group) {
         std::vector<juce::Component*> result;
         for (auto* c : juce::FocusTraverser().getAllComponents (&group))
             if (c->getExplicitFocusOrder() > 0)
@@ -126,13 +125,13 @@ TEST_F (ControlsPanelTest, KeyboardFocusOrder)
     auto& r = panel->mainRoomGroup;
     auto& o = panel->outputGroup;
     EXPECT_EQ (order (c), (std::vector<juce::Component*> { &c.reflectionsSlider, &c.densityButton, &c.speedSlider,
-                                                          &c.diffusionSlider, &c.movementSlider }));
+                                                           &c.diffusionSlider, &c.movementSlider }));
     EXPECT_EQ (order (r), (std::vector<juce::Component*> { &r.lowDampLabel, &r.bellDampFreqLabel, &r.bellDampGainLabel,
-                                                          &r.bellDampQLabel, &r.highDampLabel, &r.sizeSlider,
-                                                          &r.lfDecaySlider, &r.lfCrossoverSlider, &r.decaySlider }));
+                                                           &r.bellDampQLabel, &r.highDampLabel, &r.sizeSlider,
+                                                           &r.lfDecaySlider, &r.lfCrossoverSlider, &r.decaySlider }));
     EXPECT_EQ (order (o), (std::vector<juce::Component*> { &o.lowCutLabel, &o.lowShelfFreqLabel, &o.lowShelfGainLabel,
-                                                          &o.highShelfFreqLabel, &o.highShelfGainLabel, &o.wetLevelSlider,
-                                                          &o.mixSlider, &o.mixLockButton }));
+                                                           &o.highShelfFreqLabel, &o.highShelfGainLabel, &o.wetLevelSlider,
+                                                           &o.mixSlider, &o.mixLockButton }));
 }
 
 // Every parameter with a control: the user's change reaches the parameter, a host change the control.
@@ -142,19 +141,27 @@ TEST_F (ControlsPanelTest, EveryControlAndItsParameterMoveTogether)
     auto& r = panel->mainRoomGroup;
     auto& o = panel->outputGroup;
     std::map<juce::String, juce::Slider*> sliders {
-        { "earlyLateMix", &c.reflectionsSlider.slider }, { "diffusion", &c.diffusionSlider.slider },
+        { "earlyLateMix", &c.reflectionsSlider.slider },
+        { "diffusion", &c.diffusionSlider.slider },
+        // clang-format off
         { "movementAmt", &c.movementSlider.slider },     { "movementSpeedInHz", &c.speedSlider.slider },
         { "size", &r.sizeSlider.slider },                { "decay", &r.decaySlider.slider },
         { "lowFreqDecay", &r.lfDecaySlider.slider },     { "lowFreqDecayCrossoverFreq", &r.lfCrossoverSlider.slider },
         { "wetLevel", &o.wetLevelSlider.slider },        { "mix", &o.mixSlider.slider },
+        // clang-format on
         { "spatialBalanceUpDown", &o.upDownSlider },
     };
     std::map<juce::String, juce::Label*> fields {
-        { "lowDampFreqInHz", &r.lowDampLabel },      { "bellDampFreqInHz", &r.bellDampFreqLabel },
-        { "bellDampGainInDecibels", &r.bellDampGainLabel }, { "bellDampQ", &r.bellDampQLabel },
-        { "highDampFreqInHz", &r.highDampLabel },    { "lowCutFreqInHz", &o.lowCutLabel },
-        { "lowEQFreqInHz", &o.lowShelfFreqLabel },   { "lowEQGainInDecibels", &o.lowShelfGainLabel },
-        { "highEQFreqInHz", &o.highShelfFreqLabel }, { "highEQGainInDecibels", &o.highShelfGainLabel },
+        { "lowDampFreqInHz", &r.lowDampLabel },
+        { "bellDampFreqInHz", &r.bellDampFreqLabel },
+        { "bellDampGainInDecibels", &r.bellDampGainLabel },
+        { "bellDampQ", &r.bellDampQLabel },
+        { "highDampFreqInHz", &r.highDampLabel },
+        { "lowCutFreqInHz", &o.lowCutLabel },
+        { "lowEQFreqInHz", &o.lowShelfFreqLabel },
+        { "lowEQGainInDecibels", &o.lowShelfGainLabel },
+        { "highEQFreqInHz", &o.highShelfFreqLabel },
+        { "highEQGainInDecibels", &o.highShelfGainLabel },
     };
     // Handles that carry the parameter on their x or y axis.
     std::map<juce::String, std::pair<XYPadComponent::Handle*, bool>> handles {

@@ -21,16 +21,14 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
         const auto image = render (panel, "window");
 
         // Knob pointers (0xFFD8D8D8), slider tracks and the lock icon at their places in panel coordinates.
-        const auto brightNear = [&] (juce::Rectangle<int> area)
-        {
+        const auto brightNear = [&] (juce::Rectangle<int> area) {
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 for (int x = area.getX(); x < area.getRight(); ++x)
                     if (image.getPixelAt (x, y).getBrightness() > 0.75f)
                         return true;
             return false;
         };
-        const auto accentNear = [&] (juce::Rectangle<int> area)
-        {
+        const auto accentNear = [&] (juce::Rectangle<int> area) {
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 for (int x = area.getX(); x < area.getRight(); ++x)
                     if (auto c = image.getPixelAt (x, y); c.getBlue() > 0xd0 && c.getRed() < 0x50 && c.getGreen() > 0x60)
@@ -47,14 +45,12 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
         auto& c = panel.colourGroup;
         auto& o = panel.outputGroup;
         const Item items[] {
-            { "damping EQ", r.dampingEq, true },       { "Size", r.sizeSlider.slider, true },
-            { "Decay", r.decaySlider.slider, true },   { "LF Decay", r.lfDecaySlider.slider, false },
-            { "LF X-Over", r.lfCrossoverSlider.slider, false }, { "Reflections", c.reflectionsSlider.slider, false },
-            { "Density", c.densityButton, true },      { "Speed", c.speedSlider.slider, false },
-            { "Diffusion", c.diffusionSlider.slider, false }, { "Movement", c.movementSlider.slider, false },
+            { "damping EQ", r.dampingEq, true }, { "Size", r.sizeSlider.slider, true }, { "Decay", r.decaySlider.slider, true }, { "LF Decay", r.lfDecaySlider.slider, false }, { "LF X-Over", r.lfCrossoverSlider.slider, false }, { "Reflections", c.reflectionsSlider.slider, false }, { "Density", c.densityButton, true }, { "Speed", c.speedSlider.slider, false }, { "Diffusion", c.diffusionSlider.slider, false }, { "Movement", c.movementSlider.slider, false },
+            // clang-format off
             { "output EQ", o.outputEq, true },         { "spatial balance", o.spatialBalance, true },
             { "up/down", o.upDownSlider, false },      { "Wet Level", o.wetLevelSlider.slider, false },
             { "Mix", o.mixSlider.slider, true },       { "mix lock", o.mixLockButton, true },
+            // clang-format on
         };
         for (const auto& item : items)
         {

@@ -294,7 +294,8 @@ TEST_F (EditorTest, SettingsRowsWriteTheSharedSettings)
     EXPECT_EQ ((int) labels.group.selectedIndex.getValue(), 1);
 
     bool shown = false;
-    SurroundReverbSharedSettingsPopupMenu::ButtonItem row ({}, "Show interactive tutorial", [&] { shown = true; }, 1.0f);
+    SurroundReverbSharedSettingsPopupMenu::ButtonItem row (
+        {}, "Show interactive tutorial", [&] { shown = true; }, 1.0f);
     row.setSize (200, 24);
     EXPECT_EQ (row.button.getBounds(), juce::Rectangle<int> (1, 1, 198, 22));
     row.button.triggerClick();
@@ -384,7 +385,8 @@ TEST_F (EditorTest, TutorialEndCallbackRunsOnceAfterTheLastPage)
 {
     int ends = 0;
     std::vector<TutorialStep> steps (2);
-    InteractiveTutorialOverlay t (steps, [&] { ++ends; }, { 2.0f, {} }, accent);
+    InteractiveTutorialOverlay t (
+        steps, [&] { ++ends; }, { 2.0f, {} }, accent);
     t.setSize (900, 508);
     t.setVisible (true);
 
@@ -414,24 +416,23 @@ TEST_F (EditorTest, SurvivesOpeningAndClosingAndRestoresWhileAudioAndAutomationR
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), 256);
-                           juce::MidiBuffer midi;
-                           juce::Random random (3);
-                           const auto& parameters = processor->getParameters();
-                           while (running)
-                           {
-                               auto* p = parameters[random.nextInt (parameters.size())];
-                               p->setValueNotifyingHost (random.nextFloat());
-                               for (int c = 0; c < buffer.getNumChannels(); ++c)
-                                   for (int s = 0; s < buffer.getNumSamples(); ++s)
-                                       buffer.setSample (c, s, random.nextFloat() - 0.5f);
-                               processor->processBlock (buffer, midi);
-                               ++blocks;
-                               std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                           }
-                       });
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (processor->getTotalNumInputChannels(), 256);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        const auto& parameters = processor->getParameters();
+        while (running)
+        {
+            auto* p = parameters[random.nextInt (parameters.size())];
+            p->setValueNotifyingHost (random.nextFloat());
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int s = 0; s < buffer.getNumSamples(); ++s)
+                    buffer.setSample (c, s, random.nextFloat() - 0.5f);
+            processor->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
 
     for (int i = 0; i < 50; ++i)
     {

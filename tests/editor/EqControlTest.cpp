@@ -131,8 +131,7 @@ TEST_F (EqControlTest, WheelOnTheBellStepsQAndDoubleClickResets)
     auto& q = param ("bellDampQ");
     q.setNormalisedValue (0.5f);
 
-    const auto wheel = [&] (float deltaY, bool shift)
-    {
+    const auto wheel = [&] (float deltaY, bool shift) {
         juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
         auto e = mouseEvent (bell, { 7.0f, 7.0f }, { 7.0f, 7.0f })
                      .withNewPosition (juce::Point<float> (7.0f, 7.0f));

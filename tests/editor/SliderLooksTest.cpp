@@ -37,8 +37,7 @@ TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
 
     // Position 0.5: square (2, 2, 76, 76), centre (40, 40); pointer straight up from radius 16.1 to 25,
     // value arc (radius 35.5, 5 px) from -135 degrees to the top.
-    auto half = paint (slider, 80, 80, "half", [&] (juce::Graphics& g, juce::Slider& s)
-                       { lf.drawRotarySlider (g, 0, 0, 80, 80, 0.5f, 0.0f, 0.0f, s); });
+    auto half = paint (slider, 80, 80, "half", [&] (juce::Graphics& g, juce::Slider& s) { lf.drawRotarySlider (g, 0, 0, 80, 80, 0.5f, 0.0f, 0.0f, s); });
     EXPECT_TRUE (pixelIs (half, 40, 19, thumb, 12)) << "pointer tip";
     EXPECT_TRUE (isAccent (half.getPixelAt (4, 40))) << "arc at -90 degrees: " << describePixel (half, 4, 40);
     EXPECT_TRUE (isAccent (half.getPixelAt (15, 15))) << "arc at -45 degrees: " << describePixel (half, 15, 15);
@@ -47,8 +46,7 @@ TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
     EXPECT_FALSE (isAccent (half.getPixelAt (17, 69))) << "nothing before -135 degrees";
 
     // Position 0: no arc, pointer and left end mark down-left at -135 degrees.
-    auto zero = paint (slider, 80, 80, "zero", [&] (juce::Graphics& g, juce::Slider& s)
-                       { lf.drawRotarySlider (g, 0, 0, 80, 80, 0.0f, 0.0f, 0.0f, s); });
+    auto zero = paint (slider, 80, 80, "zero", [&] (juce::Graphics& g, juce::Slider& s) { lf.drawRotarySlider (g, 0, 0, 80, 80, 0.0f, 0.0f, 0.0f, s); });
     EXPECT_FALSE (isAccent (zero.getPixelAt (4, 40)));
     EXPECT_FALSE (isAccent (zero.getPixelAt (40, 4)));
     const auto along = [] (float r) { return juce::Point<int> (juce::roundToInt (40 - r * 0.7071f), juce::roundToInt (40 + r * 0.7071f)); };
@@ -67,8 +65,7 @@ TEST_F (SliderLooksTest, SmallKnobInItsOwnSize)
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
 
     // Square (2, 2, 46, 46): body ellipse 22 x 22 at (14, 14); pointer from radius 4.875 to 10.
-    auto image = paint (slider, 50, 50, "small", [&] (juce::Graphics& g, juce::Slider& s)
-                        { lf.drawRotarySlider (g, 0, 0, 50, 50, 0.5f, 0.0f, 0.0f, s); });
+    auto image = paint (slider, 50, 50, "small", [&] (juce::Graphics& g, juce::Slider& s) { lf.drawRotarySlider (g, 0, 0, 50, 50, 0.5f, 0.0f, 0.0f, s); });
     EXPECT_TRUE (pixelIs (image, 25, 18, juce::Colours::red, 20)) << "pointer in the slider's own colour";
     EXPECT_TRUE (pixelIs (image, 17, 25, track, 12)) << "body, upper half";
     EXPECT_LT (image.getPixelAt (25, 34).getBrightness(), image.getPixelAt (25, 16).getBrightness()) << "darker at the bottom";
@@ -100,8 +97,7 @@ TEST_F (SliderLooksTest, LinearSpanFromTheCentreOrigin)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto image = paint (horizontal, 200, 20, c.name, [&] (juce::Graphics& g, juce::Slider& s)
-                            { lf.drawLinearSlider (g, 10, 0, 180, 20, c.pos, 10.0f, 190.0f, juce::Slider::LinearHorizontal, s); });
+        auto image = paint (horizontal, 200, 20, c.name, [&] (juce::Graphics& g, juce::Slider& s) { lf.drawLinearSlider (g, 10, 0, 180, 20, c.pos, 10.0f, 190.0f, juce::Slider::LinearHorizontal, s); });
         for (auto x : c.accentAt)
             EXPECT_TRUE (pixelIs (image, x, 10, accent)) << x;
         for (auto x : c.trackAt)
@@ -110,16 +106,14 @@ TEST_F (SliderLooksTest, LinearSpanFromTheCentreOrigin)
         EXPECT_LT (image.getPixelAt ((int) c.pos, 6).getBrightness(), 0.25f) << "thumb outline";
     }
     // The origin mark between the halves, darker than the track.
-    auto minimum = paint (horizontal, 200, 20, "mark", [&] (juce::Graphics& g, juce::Slider& s)
-                          { lf.drawLinearSlider (g, 10, 0, 180, 20, 150.0f, 10.0f, 190.0f, juce::Slider::LinearHorizontal, s); });
+    auto minimum = paint (horizontal, 200, 20, "mark", [&] (juce::Graphics& g, juce::Slider& s) { lf.drawLinearSlider (g, 10, 0, 180, 20, 150.0f, 10.0f, 190.0f, juce::Slider::LinearHorizontal, s); });
     EXPECT_LT (minimum.getPixelAt (100, 10).getBrightness(), accent.getBrightness() * 0.6f);
     horizontal.setLookAndFeel (nullptr);
 
     // Vertical at the top: span from the middle upwards. A 4-px area still gets the full 7-px track.
     juce::Slider vertical (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
     vertical.setLookAndFeel (&lf);
-    auto image = paint (vertical, 20, 120, "vertical", [&] (juce::Graphics& g, juce::Slider& s)
-                        { lf.drawLinearSlider (g, 8, 10, 4, 100, 10.0f, 110.0f, 10.0f, juce::Slider::LinearVertical, s); });
+    auto image = paint (vertical, 20, 120, "vertical", [&] (juce::Graphics& g, juce::Slider& s) { lf.drawLinearSlider (g, 8, 10, 4, 100, 10.0f, 110.0f, 10.0f, juce::Slider::LinearVertical, s); });
     EXPECT_TRUE (pixelIs (image, 10, 30, accent));
     EXPECT_TRUE (pixelIs (image, 10, 90, track));
     EXPECT_TRUE (pixelIs (image, 8, 90, track)) << "track 7 px wide";

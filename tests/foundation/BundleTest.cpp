@@ -123,13 +123,12 @@ TEST (BundleChangeTracking, ManyHostChangesInOneTurnGiveOneNotification)
     b.bundle.addChangeListener (&second);
     b.bundle.addChangeListener (&second);
 
-    std::thread audio ([&]
-                       {
-                           int i = 0;
-                           for (const auto& id : { "size", "decay", "diffusion", "mix", "wetLevel", "bypass", "density",
-                                                   "lowCutFreqInHz", "movementAmt", "earlyLateMix" })
-                               b.host (id).setValueNotifyingHost ((float) (++i) / 20.0f);
-                       });
+    std::thread audio ([&] {
+        int i = 0;
+        for (const auto& id : { "size", "decay", "diffusion", "mix", "wetLevel", "bypass", "density",
+                                "lowCutFreqInHz", "movementAmt", "earlyLateMix" })
+            b.host (id).setValueNotifyingHost ((float) (++i) / 20.0f);
+    });
     audio.join();
 
     EXPECT_EQ (b.settle(), std::vector<bool> ({ false }));
@@ -233,8 +232,7 @@ TEST (BundleChangeTracking, OverlappingRestoresLeaveNoRestoringFlag)
         std::function<void()> onChange;
     } interleaver;
 
-    interleaver.onChange = [&]
-    {
+    interleaver.onChange = [&] {
         if (std::this_thread::get_id() == threadA.load())
         {
             aInside.signal();
@@ -250,12 +248,11 @@ TEST (BundleChangeTracking, OverlappingRestoresLeaveNoRestoringFlag)
     b.floatParameter ("size").addListener (&interleaver, true);
     b.floatParameter ("decay").addListener (&interleaver, true);
 
-    std::thread a ([&]
-                   {
-                       threadA = std::this_thread::get_id();
-                       b.bundle.setState (stateA.get(), 1);
-                       aDone.signal();
-                   });
+    std::thread a ([&] {
+        threadA = std::this_thread::get_id();
+        b.bundle.setState (stateA.get(), 1);
+        aDone.signal();
+    });
     ASSERT_TRUE (aInside.wait (5000));
     std::thread second ([&] { b.bundle.setState (stateB.get(), 1); });
 
@@ -344,8 +341,7 @@ TEST (BundleState, IncompatibleElementsChangeNothing)
     };
 
     PluginBundle b;
-    const auto check = [&] (const juce::XmlElement* state, const char* what)
-    {
+    const auto check = [&] (const juce::XmlElement* state, const char* what) {
         const auto result = b.bundle.setState (state, 1);
         ASSERT_EQ (result.getNumEntries(), 1) << what;
         const auto entry = result.getEntry (0);

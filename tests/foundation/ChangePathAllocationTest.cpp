@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <thread>
 
-
 using namespace ppftest;
 
 TEST (ChangePath, HostAutomationAllocatesNothing)
@@ -42,24 +41,26 @@ TEST (ChangePath, HostAutomationAllocatesNothing)
     for (auto* p : processor.getParameters())
     {
         const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID();
-        if (id == "mix") hosts[0] = p;
-        if (id == "decay") hosts[1] = p;
-        if (id == "density") hosts[2] = p;
+        if (id == "mix")
+            hosts[0] = p;
+        if (id == "decay")
+            hosts[1] = p;
+        if (id == "density")
+            hosts[2] = p;
     }
 
     // From the very first change: nothing may be allocated or posted to the message queue.
     quenta::host::AudioThreadCounter::Counts counted { -1, -1, -1 };
-    std::thread audio ([&]
-                       {
-                           quenta::host::AudioThreadCounter::start();
-                           for (auto* h : hosts)
-                               h->setValueNotifyingHost (0.9f);
+    std::thread audio ([&] {
+        quenta::host::AudioThreadCounter::start();
+        for (auto* h : hosts)
+            h->setValueNotifyingHost (0.9f);
 
-                           for (int i = 0; i < 40; ++i)
-                               for (auto* h : hosts)
-                                   h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
-                           counted = quenta::host::AudioThreadCounter::stop();
-                       });
+        for (int i = 0; i < 40; ++i)
+            for (auto* h : hosts)
+                h->setValueNotifyingHost ((float) (i % 10) / 10.0f);
+        counted = quenta::host::AudioThreadCounter::stop();
+    });
     audio.join();
 
     EXPECT_EQ (counted.allocations, 0);

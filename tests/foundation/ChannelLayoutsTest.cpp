@@ -47,7 +47,7 @@ TEST (ChannelLayouts, TableHoldsEveryEntryInOrder)
         const auto expected = fromList (expectedEntries[i]);
         ASSERT_EQ (expected.size(), juce::StringArray::fromTokens (expectedEntries[i], " ", "").size());
         EXPECT_EQ (supportedChannelLayouts[i], expected) << "entry " << (i + 1) << ": " << expectedEntries[i]
-                                                          << " got " << supportedChannelLayouts[i].getSpeakerArrangementAsString();
+                                                         << " got " << supportedChannelLayouts[i].getSpeakerArrangementAsString();
     }
 }
 
@@ -112,13 +112,15 @@ TEST (ChannelLayouts, MatchingAfterRemovingLfe)
     const Case cases[] = {
         { "C", 1 },
         { "L R", 2 },
+        // clang-format off
         { "L R C Ls Rs", 6 },                          // 5.0 and 5.1 without LFE: 5.0 first
         { "L R C Ls Rs Cs", 8 },                       // 6.0 before 6.1
         { "L R C Lss Rss Lrs Rrs", 10 },               // 7.0 before 7.1
+        // clang-format on
         { "L R C Ls Rs Lc Rc", 11 },
         { "L R C Lss Rss Lrs Rrs Tsl Tsr", 14 },
         { "L R C Lss Rss Lrs Rrs Tfl Tfr Trl Trr", 16 }, // 7.1.4 without LFE matches 7.0.4
-        { "L R C Ls Rs Lrs Rrs Wl Wr", 22 },           // only entry 22 itself
+        { "L R C Ls Rs Lrs Rrs Wl Wr", 22 },             // only entry 22 itself
         { "L R C Ls Rs Tfl Tfr Trl Trr", 24 },
         { "L R C Ls Rs Tm Tfl Tfr Trl Trr", 25 },
         { "L R C Ls Rs Tm Tfl Tfr Tfc Trl Trr", 26 },

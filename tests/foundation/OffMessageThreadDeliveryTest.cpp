@@ -44,15 +44,14 @@ TEST (OffMessageThreadDelivery, OnePeriodDeliversEveryChangeAndGestureInOrder)
     for (int i = 1; i <= 60; ++i)
         written.push_back ((double) ((float) i / 100.0f));
 
-    std::thread audio ([&]
-                       {
-                           mix->beginChangeGesture();
-                           for (auto v : written)
-                               mixHost.setValueNotifyingHost ((float) v);
-                           mix->endChangeGesture();
-                           densityHost.setValueNotifyingHost (startsTrue ? 0.0f : 1.0f);
-                           densityHost.setValueNotifyingHost (startsTrue ? 1.0f : 0.0f);
-                       });
+    std::thread audio ([&] {
+        mix->beginChangeGesture();
+        for (auto v : written)
+            mixHost.setValueNotifyingHost ((float) v);
+        mix->endChangeGesture();
+        densityHost.setValueNotifyingHost (startsTrue ? 0.0f : 1.0f);
+        densityHost.setValueNotifyingHost (startsTrue ? 1.0f : 0.0f);
+    });
     audio.join();
 
     // Synchronous listeners heard everything at once, on the changing thread.

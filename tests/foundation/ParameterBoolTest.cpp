@@ -20,7 +20,8 @@ struct BoolFixture
     ppf::ParameterBool* parameter = nullptr;
 };
 
-class BoolVariants : public ::testing::TestWithParam<ParameterMode> {};
+class BoolVariants : public ::testing::TestWithParam<ParameterMode>
+{};
 } // namespace
 
 TEST (ParameterBool, AutomatableFollowsTheHostValue)

@@ -247,8 +247,7 @@ TEST (ParameterCreation, ModesLocksAndTheSink)
 {
     ppftest::TestProcessor processor;
     int sinkCalls = 0;
-    const ppf::HostParameterSink sink = [&] (std::unique_ptr<juce::AudioProcessorParameter> p)
-    {
+    const ppf::HostParameterSink sink = [&] (std::unique_ptr<juce::AudioProcessorParameter> p) {
         ++sinkCalls;
         processor.addParameter (p.release());
     };

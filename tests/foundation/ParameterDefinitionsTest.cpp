@@ -121,8 +121,7 @@ TEST (ParameterDefinitions, ValueTexts)
 {
     ppf::Bundle bundle (createParameterDefinitions (true));
 
-    const auto text = [&] (const char* id, float value, int maximumLength = 8)
-    {
+    const auto text = [&] (const char* id, float value, int maximumLength = 8) {
         return floatDefinition (bundle, id).valueToText (value, maximumLength);
     };
 

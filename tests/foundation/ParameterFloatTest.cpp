@@ -39,7 +39,8 @@ ppf::ParameterFloatDef logDef (ParameterMode mode)
         .finalize();
 }
 
-class BothVariants : public ::testing::TestWithParam<ParameterMode> {};
+class BothVariants : public ::testing::TestWithParam<ParameterMode>
+{};
 } // namespace
 
 TEST (ParameterFloat, NonAutomatableClampsAndNotifiesOnlyChanges)
@@ -91,8 +92,7 @@ TEST_P (BothVariants, NaNNeverEntersTheParameter)
     f.parameter->addListener (&sync, true);
     const auto before = f.parameter->getValue();
 
-    const auto expectUnchanged = [&] (const char* what)
-    {
+    const auto expectUnchanged = [&] (const char* what) {
         EXPECT_EQ (f.parameter->getValue(), before) << what;
         EXPECT_EQ (sync.size(), 0u) << what;
     };
@@ -176,11 +176,10 @@ TEST (ParameterFloat, HostAutomationReachesSyncListenersOnItsThreadAndAsyncOnesL
     f.parameter->addAsyncListener (&async, true);
 
     juce::Thread::ThreadID audioThread = nullptr;
-    std::thread automation ([&]
-                            {
-                                audioThread = juce::Thread::getCurrentThreadId();
-                                f.host()->setValueNotifyingHost (0.5f);
-                            });
+    std::thread automation ([&] {
+        audioThread = juce::Thread::getCurrentThreadId();
+        f.host()->setValueNotifyingHost (0.5f);
+    });
     automation.join();
 
     ASSERT_EQ (sync.size(), 1u);

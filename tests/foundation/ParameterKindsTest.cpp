@@ -163,9 +163,9 @@ struct KindNames
     template <typename Kind>
     static std::string GetName (int)
     {
-        const std::string kind = std::is_same_v<typename Kind::Parameter, ppf::ParameterFloat> ? "Float"
-                               : std::is_same_v<typename Kind::Parameter, ppf::ParameterBool>  ? "Bool"
-                                                                                               : "Choice";
+        const std::string kind = std::is_same_v<typename Kind::Parameter, ppf::ParameterFloat>  ? "Float"
+                                 : std::is_same_v<typename Kind::Parameter, ppf::ParameterBool> ? "Bool"
+                                                                                                : "Choice";
         return kind + (Kind::mode == ParameterMode::automatable ? "Automatable" : "NonAutomatable");
     }
 };

@@ -26,7 +26,8 @@ struct Fixture
     ppf::ParameterFloat* parameter = nullptr;
 };
 
-class Notification : public ::testing::TestWithParam<ParameterMode> {};
+class Notification : public ::testing::TestWithParam<ParameterMode>
+{};
 
 // Sets the value from the "host": through the host parameter for automatable parameters.
 void hostSet (Fixture& f, float value)
@@ -109,11 +110,10 @@ TEST_P (Notification, AFullQueueKeepsTheFirst99ChangesInOrder)
     f.parameter->addAsyncListener (&async, true);
 
     std::vector<double> written;
-    std::thread audio ([&]
-                       {
-                           for (int i = 1; i <= 150; ++i)
-                               hostSet (f, (float) i / 1000.0f);
-                       });
+    std::thread audio ([&] {
+        for (int i = 1; i <= 150; ++i)
+            hostSet (f, (float) i / 1000.0f);
+    });
     audio.join();
 
     for (int i = 1; i <= 150; ++i)
@@ -182,8 +182,7 @@ TEST_P (Notification, TwoThreadsWritingAtOnceQueueWholeEvents)
     const auto valueOf = [] (int thread, int i) { return (float) (thread * 100 + i + 1) / 1000.0f; };
 
     std::atomic<bool> go { false };
-    const auto writer = [&] (int thread)
-    {
+    const auto writer = [&] (int thread) {
         while (! go.load())
             std::this_thread::yield();
 
@@ -244,16 +243,14 @@ TEST (NotificationLocking, HostAutomationDoesNotWaitForADeliveryInProgress)
         int calls = 0;
     } listener;
 
-    listener.onFirstCall = [&]
-    {
+    listener.onFirstCall = [&] {
         // Inside the delivery on the message thread: the host automates meanwhile.
-        audio = std::thread ([&]
-                             {
-                                 for (int i = 1; i <= 50; ++i)
-                                     f.host().setValueNotifyingHost ((float) i / 100.0f);
+        audio = std::thread ([&] {
+            for (int i = 1; i <= 50; ++i)
+                f.host().setValueNotifyingHost ((float) i / 100.0f);
 
-                                 audioDone.signal();
-                             });
+            audioDone.signal();
+        });
 
         audioFinishedInTime = audioDone.wait (10000);
 
@@ -278,8 +275,7 @@ TEST (NotificationLocking, DeliveredCallbackWritesWhileTheHostAutomates)
     Fixture f (ParameterMode::automatable);
     FloatRecorder async;
     std::atomic<int> writes { 0 };
-    async.onChange = [&] (float v)
-    {
+    async.onChange = [&] (float v) {
         if (v > 0.5f)
         {
             ++writes;
@@ -289,13 +285,12 @@ TEST (NotificationLocking, DeliveredCallbackWritesWhileTheHostAutomates)
     f.parameter->addAsyncListener (&async, true);
 
     std::atomic<bool> done { false };
-    std::thread audio ([&]
-                       {
-                           for (int i = 0; i < 20000; ++i)
-                               f.host().setValueNotifyingHost ((i % 2) == 0 ? 0.75f : 0.9f);
+    std::thread audio ([&] {
+        for (int i = 0; i < 20000; ++i)
+            f.host().setValueNotifyingHost ((i % 2) == 0 ? 0.75f : 0.9f);
 
-                           done = true;
-                       });
+        done = true;
+    });
 
     ASSERT_TRUE (pumpUntil ([&] { return done.load(); }, 20000));
     audio.join();

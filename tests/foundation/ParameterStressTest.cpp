@@ -65,47 +65,45 @@ TEST (ParameterStress, HostAutomationStateRestoresAndDeliveryAtOnce)
     std::atomic<bool> stop { false };
     std::atomic<int> hostWrites { 0 }, restores { 0 };
 
-    std::thread host ([&]
-                      {
-                          std::mt19937 random (1);
-                          std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-                          auto& hostParameters = processor.getParameters();
-                          float sink = 0.0f;
+    std::thread host ([&] {
+        std::mt19937 random (1);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        auto& hostParameters = processor.getParameters();
+        float sink = 0.0f;
 
-                          while (! stop.load())
-                          {
-                              for (auto* p : hostParameters)
-                              {
-                                  p->setValueNotifyingHost (unit (random));
-                                  ++hostWrites;
-                              }
+        while (! stop.load())
+        {
+            for (auto* p : hostParameters)
+            {
+                p->setValueNotifyingHost (unit (random));
+                ++hostWrites;
+            }
 
-                              // The engine reads values on the audio thread.
-                              for (const auto& id : ids)
-                                  sink += bundle.getParameter (id)->getNormalisedValue();
-                          }
+            // The engine reads values on the audio thread.
+            for (const auto& id : ids)
+                sink += bundle.getParameter (id)->getNormalisedValue();
+        }
 
-                          EXPECT_FALSE (std::isnan (sink));
-                      });
+        EXPECT_FALSE (std::isnan (sink));
+    });
 
-    std::thread restorer ([&]
-                          {
-                              int round = 0;
+    std::thread restorer ([&] {
+        int round = 0;
 
-                              while (! stop.load())
-                              {
-                                  ppf::WarningsAndErrors warnings;
-                                  auto state = bundle.getState (warnings);
-                                  const auto mode = (round++ % 2);
+        while (! stop.load())
+        {
+            ppf::WarningsAndErrors warnings;
+            auto state = bundle.getState (warnings);
+            const auto mode = (round++ % 2);
 
-                                  if (round % 5 == 0)
-                                      bundle.setState (juce::parseXML ("<DEFAULT_PRESET/>").get(), mode);
-                                  else
-                                      bundle.setState (state.get(), mode);
+            if (round % 5 == 0)
+                bundle.setState (juce::parseXML ("<DEFAULT_PRESET/>").get(), mode);
+            else
+                bundle.setState (state.get(), mode);
 
-                                  ++restores;
-                              }
-                          });
+            ++restores;
+        }
+    });
 
     // The message thread: delivery, a drag, value views and the lock button.
     auto* mix = bundle.getParameterAs<ppf::ParameterFloat> ("mix");

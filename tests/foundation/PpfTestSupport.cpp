@@ -11,8 +11,7 @@ juce::Array<ppf::ParameterDefNode> pluginLikeDefinitions (bool forRenderer)
 
     const auto mode = forRenderer ? ppf::ParameterMode::nonAutomatable : ppf::ParameterMode::automatable;
 
-    const auto f = [mode] (const juce::String& id, float s, float e, float d, RT type = RT::linear)
-    {
+    const auto f = [mode] (const juce::String& id, float s, float e, float d, RT type = RT::linear) {
         return ParameterFloatDef (id, id).withRange (s, e).withDefaultValue (d).withRangeType (type).withMode (mode).finalize();
     };
 

@@ -23,9 +23,9 @@ namespace ppftest
 // Runs the message loop on the calling (message) thread for about ms milliseconds.
 inline void pumpMessages (int ms)
 {
-   #if JUCE_MODAL_LOOPS_PERMITTED
+#if JUCE_MODAL_LOOPS_PERMITTED
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-   #else
+#else
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
 
     do
@@ -33,7 +33,7 @@ inline void pumpMessages (int ms)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
-   #endif
+#endif
 }
 
 // Runs the message loop until condition holds or timeoutMs passes; returns the condition.
@@ -81,7 +81,12 @@ private:
 // What a listener heard, in order. Safe to call from several threads.
 struct Event
 {
-    enum Type { changed, began, ended } type;
+    enum Type
+    {
+        changed,
+        began,
+        ended
+    } type;
     double value = 0.0;
     juce::String text {};
     juce::Thread::ThreadID thread = nullptr;
@@ -135,7 +140,12 @@ private:
 
 struct FloatRecorder : ppf::ParameterFloat::Listener, EventLog
 {
-    void parameterChanged (juce::StringRef, float v) override { add ({ Event::changed, v }); if (onChange) onChange (v); }
+    void parameterChanged (juce::StringRef, float v) override
+    {
+        add ({ Event::changed, v });
+        if (onChange)
+            onChange (v);
+    }
     void changeGestureBegan (juce::StringRef) override { add ({ Event::began }); }
     void changeGestureEnded (juce::StringRef) override { add ({ Event::ended }); }
     std::function<void (float)> onChange;

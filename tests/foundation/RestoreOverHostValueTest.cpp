@@ -39,7 +39,8 @@ void editHeard (juce::AudioProcessorParameter& host, float saved)
 
 void PrintTo (const Case& c, std::ostream* os) { *os << c.name; }
 
-class RestoreOverHostValue : public ::testing::TestWithParam<Case> {};
+class RestoreOverHostValue : public ::testing::TestWithParam<Case>
+{};
 } // namespace
 
 TEST_P (RestoreOverHostValue, EveryHostParameterReadsTheRestoredValue)

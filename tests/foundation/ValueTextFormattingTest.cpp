@@ -16,7 +16,8 @@ struct TextCase
 
 void PrintTo (const TextCase& c, std::ostream* os) { *os << c.call; }
 
-class ValueTextFormatting : public ::testing::TestWithParam<TextCase> {};
+class ValueTextFormatting : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P (ValueTextFormatting, WritesTheExpectedText)
 {
@@ -72,7 +73,8 @@ struct ParseCase
 
 void PrintTo (const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class ValueTextParsing : public ::testing::TestWithParam<ParseCase> {};
+class ValueTextParsing : public ::testing::TestWithParam<ParseCase>
+{};
 
 TEST_P (ValueTextParsing, ReadsTheExpectedValue)
 {

@@ -37,8 +37,7 @@ TEST (XmlSafetyScanner, RefusesWhatTheParserCannotSurviveAndTheRestParsesOnASmal
             continue;
 
         bool parsed = false;
-        ASSERT_TRUE (SmallStackThread::run ([&]
-        {
+        ASSERT_TRUE (SmallStackThread::run ([&] {
             const auto xml = juce::parseXML (text);
             parsed = xml != nullptr && juce::XmlElement (*xml).toString().isNotEmpty();
         })) << c.what;

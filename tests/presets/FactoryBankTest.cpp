@@ -306,22 +306,9 @@ TEST (FactoryBank, TheTwoPresetsGivenInFullHoldTheirValues)
 
     const std::map<juce::String, std::map<juce::String, const char*>> given {
         { "Studios\\Big Studio Bright",
-          { { "bellDampFreqInHz", "2425.46533203125" }, { "bellDampGainInDecibels", "-2.769230842590332" }, { "bellDampQ", "0.699999988079071" },
-            { "bypass", "false" }, { "decay", "1.683783173561096" }, { "density", "true" }, { "diffusion", "0.671999990940094" },
-            { "earlyLateMix", "0.5" }, { "highDampFreqInHz", "6676.734375" }, { "highEQFreqInHz", "1027.735473632813" },
-            { "highEQGainInDecibels", "2.769229888916016" }, { "lowCutFreqInHz", "20.0" }, { "lowDampFreqInHz", "25.75104522705078" },
-            { "lowEQFreqInHz", "116.7419891357422" }, { "lowEQGainInDecibels", "-0.25" }, { "mix", "0.5" },
-            { "movementAmt", "0.215999960899353" }, { "movementSpeedInHz", "0.9999998211860657" }, { "size", "0.6920000314712524" },
-            { "spatialBalanceFrontBack", "0.0" }, { "spatialBalanceLeftRight", "0.0" }, { "spatialBalanceUpDown", "0.0" } } },
+          { { "bellDampFreqInHz", "2425.46533203125" }, { "bellDampGainInDecibels", "-2.769230842590332" }, { "bellDampQ", "0.699999988079071" }, { "bypass", "false" }, { "decay", "1.683783173561096" }, { "density", "true" }, { "diffusion", "0.671999990940094" }, { "earlyLateMix", "0.5" }, { "highDampFreqInHz", "6676.734375" }, { "highEQFreqInHz", "1027.735473632813" }, { "highEQGainInDecibels", "2.769229888916016" }, { "lowCutFreqInHz", "20.0" }, { "lowDampFreqInHz", "25.75104522705078" }, { "lowEQFreqInHz", "116.7419891357422" }, { "lowEQGainInDecibels", "-0.25" }, { "mix", "0.5" }, { "movementAmt", "0.215999960899353" }, { "movementSpeedInHz", "0.9999998211860657" }, { "size", "0.6920000314712524" }, { "spatialBalanceFrontBack", "0.0" }, { "spatialBalanceLeftRight", "0.0" }, { "spatialBalanceUpDown", "0.0" } } },
         { "Halls\\Big Hall",
-          { { "bellDampFreqInHz", "4616.09326171875" }, { "bellDampGainInDecibels", "-0.3076934814453125" }, { "bellDampQ", "1.500000238418579" },
-            { "bypass", "false" }, { "decay", "3.44669508934021" }, { "density", "true" }, { "diffusion", "0.8960000276565552" },
-            { "earlyLateMix", "0.5" }, { "highDampFreqInHz", "3713.16796875" }, { "highEQFreqInHz", "1123.17626953125" },
-            { "highEQGainInDecibels", "-0.5538463592529297" }, { "lowCutFreqInHz", "20.0" }, { "lowDampFreqInHz", "20.0" },
-            { "lowEQFreqInHz", "125.6443405151367" }, { "lowEQGainInDecibels", "-2.769230842590332" }, { "lowFreqDecay", "1.00000011920929" },
-            { "lowFreqDecayCrossoverFreq", "100.0" }, { "mix", "1.0" }, { "movementAmt", "0.1279999613761902" },
-            { "movementSpeedInHz", "0.9999998211860657" }, { "size", "0.5239999890327454" }, { "spatialBalanceFrontBack", "0.0" },
-            { "spatialBalanceLeftRight", "0.0" }, { "spatialBalanceUpDown", "0.0" } } },
+          { { "bellDampFreqInHz", "4616.09326171875" }, { "bellDampGainInDecibels", "-0.3076934814453125" }, { "bellDampQ", "1.500000238418579" }, { "bypass", "false" }, { "decay", "3.44669508934021" }, { "density", "true" }, { "diffusion", "0.8960000276565552" }, { "earlyLateMix", "0.5" }, { "highDampFreqInHz", "3713.16796875" }, { "highEQFreqInHz", "1123.17626953125" }, { "highEQGainInDecibels", "-0.5538463592529297" }, { "lowCutFreqInHz", "20.0" }, { "lowDampFreqInHz", "20.0" }, { "lowEQFreqInHz", "125.6443405151367" }, { "lowEQGainInDecibels", "-2.769230842590332" }, { "lowFreqDecay", "1.00000011920929" }, { "lowFreqDecayCrossoverFreq", "100.0" }, { "mix", "1.0" }, { "movementAmt", "0.1279999613761902" }, { "movementSpeedInHz", "0.9999998211860657" }, { "size", "0.5239999890327454" }, { "spatialBalanceFrontBack", "0.0" }, { "spatialBalanceLeftRight", "0.0" }, { "spatialBalanceUpDown", "0.0" } } },
     };
 
     for (const auto& [name, values] : given)

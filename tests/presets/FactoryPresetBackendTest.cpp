@@ -308,7 +308,7 @@ TEST (PresetNames, CleaningAName)
     const Case cases[] = {
         { "Halls\\Big Hall", "Halls\\Big Hall" },
         { "  Halls \\ Big Hall  ", "Halls\\Big Hall" },
-        { "Halls  \\  Big", "Halls \\ Big" },  // one blank on each side goes
+        { "Halls  \\  Big", "Halls \\ Big" },     // one blank on each side goes
         { "Halls/Big/Hall", "Halls\\Big\\Hall" }, // the platform's separator
         { "a\\\\\\b", "a\\b" },
         { "\\\\Lead", "Lead" },

@@ -197,11 +197,10 @@ void renderAll (const std::vector<Job>& jobs)
     std::vector<std::thread> threads;
 
     for (size_t t = 0; t < juce::jmin (numThreads, work.size()); ++t)
-        threads.emplace_back ([&]
-                              {
-                                  for (size_t i; (i = next++) < work.size();)
-                                      work[i].result = renderJob (*work[i].bundle, *work[i].job);
-                              });
+        threads.emplace_back ([&] {
+            for (size_t i; (i = next++) < work.size();)
+                work[i].result = renderJob (*work[i].bundle, *work[i].job);
+        });
 
     for (auto& thread : threads)
         thread.join();
@@ -346,8 +345,7 @@ TEST (FactoryPresetSound, CategoriesKeepTheirOrderOfLength)
         }
     }
 
-    const auto describe = [] (const Category& c)
-    {
+    const auto describe = [] (const Category& c) {
         return c.name + ": " + c.shortestPreset + " " + juce::String (c.shortest, 2) + " s to " + c.longestPreset + " "
                + juce::String (c.longest, 2) + " s";
     };
@@ -361,13 +359,16 @@ TEST (FactoryPresetSound, CategoriesKeepTheirOrderOfLength)
     const auto& cathedrals = order[4];
 
     EXPECT_LT (1.1 * juce::jmax (studios.longest, rooms.longest), chambers.shortest) << describe (studios) << "\n"
-                                                                                         << describe (rooms) << "\n"
-                                                                                         << describe (chambers);
-    EXPECT_LT (1.1 * chambers.longest, halls.shortest) << describe (chambers) << "\n" << describe (halls);
-    EXPECT_LT (1.1 * halls.longest, cathedrals.shortest) << describe (halls) << "\n" << describe (cathedrals);
+                                                                                     << describe (rooms) << "\n"
+                                                                                     << describe (chambers);
+    EXPECT_LT (1.1 * chambers.longest, halls.shortest) << describe (chambers) << "\n"
+                                                       << describe (halls);
+    EXPECT_LT (1.1 * halls.longest, cathedrals.shortest) << describe (halls) << "\n"
+                                                         << describe (cathedrals);
 
     // And in seconds as a listener knows them.
-    EXPECT_LT (juce::jmax (studios.longest, rooms.longest), 1.5) << describe (studios) << "\n" << describe (rooms);
+    EXPECT_LT (juce::jmax (studios.longest, rooms.longest), 1.5) << describe (studios) << "\n"
+                                                                 << describe (rooms);
     EXPECT_GT (halls.shortest, 2.0) << describe (halls);
     EXPECT_GT (cathedrals.shortest, 4.0) << describe (cathedrals);
 
@@ -546,8 +547,7 @@ TEST (FactoryPresetSound, ChorusPresetsMoveClearly)
     const juce::StringArray chorus { "Special\\Chorus Verb Warm", "Special\\Guitar Chorus" };
     const juce::StringArray neutral { "Chambers\\Chamber", "Halls\\Big Hall" };
 
-    const auto sineJob = [] (const juce::String& preset, const std::map<juce::String, float>& changes = {})
-    {
+    const auto sineJob = [] (const juce::String& preset, const std::map<juce::String, float>& changes = {}) {
         Job job;
         job.preset = preset;
         job.changes = changes;

@@ -49,8 +49,7 @@ TEST (HostilePresetFiles, UserPresetsThatCannotBeParsedAreLoggedAsNoXmlAndLeftOu
                        + "</PluginStateXml></Preset>");
 
     juce::StringArray names;
-    ASSERT_TRUE (SmallStackThread::run ([&]
-    {
+    ASSERT_TRUE (SmallStackThread::run ([&] {
         XmlUserPresetDatabase database (owner, temp.folder, ".xmlpreset");
         names.clear();
 
@@ -86,8 +85,7 @@ TEST (HostilePresetFiles, AHostileStateBlockIsWrittenAsAPresetWithoutState)
     chunk << text;
     chunk.writeByte (0);
 
-    ASSERT_TRUE (SmallStackThread::run ([&]
-    {
+    ASSERT_TRUE (SmallStackThread::run ([&] {
         XmlUserPresetDatabase database (owner, temp.folder, ".xmlpreset");
         EXPECT_EQ (database.addPreset (chunk.getMemoryBlock(), "Deep"), 0);
     }));
@@ -108,8 +106,7 @@ TEST (HostilePresetFiles, PacksThatCannotBeParsedAreSkipped)
                        + "</DEFAULT_PRESET></Preset></AggregatedPresets>");
 
     juce::StringArray names;
-    ASSERT_TRUE (SmallStackThread::run ([&]
-    {
+    ASSERT_TRUE (SmallStackThread::run ([&] {
         XmlFactoryPresetDatabase database (nullptr, { temp.folder });
         names = namesOf (database);
         loadAll (database);

@@ -140,7 +140,6 @@ int RecordingListener::count (bool list) const
 }
 } // namespace presettest
 
-
 namespace presettest
 {
 BundleTarget::BundleTarget()

@@ -116,7 +116,6 @@ public:
 };
 } // namespace presettest
 
-
 namespace presettest
 {
 using TestProcessor = test_support::MinimalProcessor;

@@ -56,33 +56,62 @@ TEST_F (ValueTexts, EveryKindTurnsValuesIntoItsText)
 {
     const TextRow rows[] = {
         // Percent: whole percent, halves away from zero; the length is not used
-        { "size", 0.7f, 8, "70 %" }, { "size", 0.256f, 8, "26 %" }, { "earlyLateMix", 0.254f, 2, "25 %" }, { "mix", 1.0f, 3, "100 %" },
+        { "size", 0.7f, 8, "70 %" },
+        { "size", 0.256f, 8, "26 %" },
+        { "earlyLateMix", 0.254f, 2, "25 %" },
+        { "mix", 1.0f, 3, "100 %" },
         { "size", 0.0f, 8, "0 %" },
         // Decay time: milliseconds below a second, seconds with two decimals, "inf" at the top
-        { "decay", 0.1f, 8, "100 ms" }, { "decay", 0.25f, 8, "250 ms" }, { "decay", 4.0f, 3, "4.00 s" }, { "decay", 12.5f, 8, "12.50 s" },
-        { "decay", 29.99f, 8, "29.99 s" }, { "decay", 30.0f, 8, "inf" },
+        { "decay", 0.1f, 8, "100 ms" },
+        { "decay", 0.25f, 8, "250 ms" },
+        { "decay", 4.0f, 3, "4.00 s" },
+        { "decay", 12.5f, 8, "12.50 s" },
+        { "decay", 29.99f, 8, "29.99 s" },
+        { "decay", 30.0f, 8, "inf" },
         // Ratio
-        { "lowFreqDecay", 1.0f, 6, "1.000x" }, { "lowFreqDecay", 1.0f, 5, "1.00x" }, { "lowFreqDecay", 1.0f, 0, "1.00x" },
-        { "lowFreqDecay", 0.25f, 8, "0.250x" }, { "lowFreqDecay", 4.0f, 8, "4.000x" },
+        { "lowFreqDecay", 1.0f, 6, "1.000x" },
+        { "lowFreqDecay", 1.0f, 5, "1.00x" },
+        { "lowFreqDecay", 1.0f, 0, "1.00x" },
+        { "lowFreqDecay", 0.25f, 8, "0.250x" },
+        { "lowFreqDecay", 4.0f, 8, "4.000x" },
         // Frequency: at least 8 characters, a metric prefix after a blank
-        { "lowFreqDecayCrossoverFreq", 100.0f, 8, "100.0 Hz" }, { "highEQFreqInHz", 22000.0f, 8, "22.0 kHz" },
-        { "lowCutFreqInHz", 20.0f, 8, "20.00 Hz" }, { "highEQFreqInHz", 1000.0f, 4, "1.00 kHz" }, { "bellDampFreqInHz", 2500.0f, 12, "2.50 kHz" },
+        { "lowFreqDecayCrossoverFreq", 100.0f, 8, "100.0 Hz" },
+        { "highEQFreqInHz", 22000.0f, 8, "22.0 kHz" },
+        { "lowCutFreqInHz", 20.0f, 8, "20.00 Hz" },
+        { "highEQFreqInHz", 1000.0f, 4, "1.00 kHz" },
+        { "bellDampFreqInHz", 2500.0f, 12, "2.50 kHz" },
         { "movementSpeedInHz", 0.5f, 8, "0.50 Hz" },
         // Three decimals, no unit
-        { "diffusion", 0.5f, 5, "0.500" }, { "bellDampQ", 10.0f, 6, "10.000" }, { "bellDampQ", 10.0f, 5, "10.00" }, { "movementAmt", 0.25f, 0, "0.250" },
+        { "diffusion", 0.5f, 5, "0.500" },
+        { "bellDampQ", 10.0f, 6, "10.000" },
+        { "bellDampQ", 10.0f, 5, "10.00" },
+        { "movementAmt", 0.25f, 0, "0.250" },
         // Decibels: "+" only above 0
-        { "wetLevel", 0.0f, 8, "0.0 dB" }, { "wetLevel", -6.0f, 8, "-6.0 dB" }, { "lowEQGainInDecibels", 3.5f, 8, "+3.5 dB" },
-        { "highEQGainInDecibels", -12.0f, 8, "-12.0 dB" }, { "wetLevel", 24.0f, 8, "+24.0 dB" }, { "bellDampGainInDecibels", -6.0f, 3, "-6.0 dB" },
+        { "wetLevel", 0.0f, 8, "0.0 dB" },
+        { "wetLevel", -6.0f, 8, "-6.0 dB" },
+        { "lowEQGainInDecibels", 3.5f, 8, "+3.5 dB" },
+        { "highEQGainInDecibels", -12.0f, 8, "-12.0 dB" },
+        { "wetLevel", 24.0f, 8, "+24.0 dB" },
+        { "bellDampGainInDecibels", -6.0f, 3, "-6.0 dB" },
         // Density
-        { "density", 1.0f, 8, "High" }, { "density", 0.0f, 8, "Normal" },
+        { "density", 1.0f, 8, "High" },
+        { "density", 0.0f, 8, "Normal" },
         // Balance: word for the side, percent of the full swing with at most two decimals
-        { "spatialBalanceFrontBack", 0.5f, 8, "front: 50 %" }, { "spatialBalanceFrontBack", -0.5f, 8, "rear: 50 %" },
-        { "spatialBalanceLeftRight", -1.0f, 8, "left: 100 %" }, { "spatialBalanceLeftRight", 1.0f, 8, "right: 100 %" },
-        { "spatialBalanceUpDown", 0.123f, 8, "up: 12.3 %" }, { "spatialBalanceUpDown", -0.25f, 8, "down: 25 %" },
-        { "spatialBalanceUpDown", 0.333f, 8, "up: 33.3 %" }, { "spatialBalanceUpDown", 0.0f, 8, "0 %" },
+        { "spatialBalanceFrontBack", 0.5f, 8, "front: 50 %" },
+        { "spatialBalanceFrontBack", -0.5f, 8, "rear: 50 %" },
+        { "spatialBalanceLeftRight", -1.0f, 8, "left: 100 %" },
+        { "spatialBalanceLeftRight", 1.0f, 8, "right: 100 %" },
+        { "spatialBalanceUpDown", 0.123f, 8, "up: 12.3 %" },
+        { "spatialBalanceUpDown", -0.25f, 8, "down: 25 %" },
+        { "spatialBalanceUpDown", 0.333f, 8, "up: 33.3 %" },
+        { "spatialBalanceUpDown", 0.0f, 8, "0 %" },
         // The framework's own texts: Bool and Choice
-        { "bypass", 1.0f, 8, "On" }, { "bypass", 0.0f, 8, "Off" }, { "bypass", 0.0f, 2, "Of" },
-        { "analyzerMode", 0.0f, 20, "Impulse Response" }, { "analyzerMode", 1.0f, 20, "Spectrum" }, { "analyzerMode", 2.0f, 20, "Waveform" },
+        { "bypass", 1.0f, 8, "On" },
+        { "bypass", 0.0f, 8, "Off" },
+        { "bypass", 0.0f, 2, "Of" },
+        { "analyzerMode", 0.0f, 20, "Impulse Response" },
+        { "analyzerMode", 1.0f, 20, "Spectrum" },
+        { "analyzerMode", 2.0f, 20, "Waveform" },
     };
 
     for (const auto& row : rows)
@@ -93,24 +122,47 @@ TEST_F (ValueTexts, TypedTextsBecomeValues)
 {
     const TypedRow rows[] = {
         // Decay time
-        { "decay", "INF", 30.0f }, { "decay", "Inf.", 30.0f }, { "decay", "infinite", 30.0f }, { "decay", "250 ms", 0.25f },
-        { "decay", "4.00 s", 4.0f }, { "decay", "12.5", 12.5f },
+        { "decay", "INF", 30.0f },
+        { "decay", "Inf.", 30.0f },
+        { "decay", "infinite", 30.0f },
+        { "decay", "250 ms", 0.25f },
+        { "decay", "4.00 s", 4.0f },
+        { "decay", "12.5", 12.5f },
         // Frequency, with a metric prefix
-        { "highEQFreqInHz", "1.5 kHz", 1500.0f }, { "highEQFreqInHz", "2k", 2000.0f }, { "lowCutFreqInHz", "20.00 Hz", 20.0f },
-        { "lowEQFreqInHz", "100", 100.0f }, { "movementSpeedInHz", "0,5 Hz", 0.5f },
+        { "highEQFreqInHz", "1.5 kHz", 1500.0f },
+        { "highEQFreqInHz", "2k", 2000.0f },
+        { "lowCutFreqInHz", "20.00 Hz", 20.0f },
+        { "lowEQFreqInHz", "100", 100.0f },
+        { "movementSpeedInHz", "0,5 Hz", 0.5f },
         // The framework default reads the number in the parameter's own unit
-        { "wetLevel", "-3.0 dB", -3.0f }, { "lowFreqDecay", "2.000x", 2.0f }, { "diffusion", "0.750", 0.75f }, { "size", "0.25", 0.25f },
+        { "wetLevel", "-3.0 dB", -3.0f },
+        { "lowFreqDecay", "2.000x", 2.0f },
+        { "diffusion", "0.750", 0.75f },
+        { "size", "0.25", 0.25f },
         { "size", "70", 1.0f }, // 70 in the unit of 0 .. 1, limited to the range
         // Density: any beginning of "Normal" is false
-        { "density", "", 0.0f }, { "density", "n", 0.0f }, { "density", "Normal", 0.0f }, { "density", "NORMAL", 0.0f },
-        { "density", "High", 1.0f }, { "density", "x", 1.0f },
+        { "density", "", 0.0f },
+        { "density", "n", 0.0f },
+        { "density", "Normal", 0.0f },
+        { "density", "NORMAL", 0.0f },
+        { "density", "High", 1.0f },
+        { "density", "x", 1.0f },
         // Balance: the side's first letter, a percent sign, or a plain number on the -1 .. 1 scale
-        { "spatialBalanceUpDown", "up: 50 %", 0.5f }, { "spatialBalanceUpDown", "u50", 0.5f }, { "spatialBalanceUpDown", "50 %", 0.5f },
-        { "spatialBalanceUpDown", "down 25", -0.25f }, { "spatialBalanceUpDown", "-50%", -0.5f }, { "spatialBalanceUpDown", "0.5", 0.5f },
-        { "spatialBalanceFrontBack", "rear: 30 %", -0.3f }, { "spatialBalanceFrontBack", "Front 10", 0.1f },
-        { "spatialBalanceLeftRight", "left: 100 %", -1.0f }, { "spatialBalanceLeftRight", "r20", 0.2f },
+        { "spatialBalanceUpDown", "up: 50 %", 0.5f },
+        { "spatialBalanceUpDown", "u50", 0.5f },
+        { "spatialBalanceUpDown", "50 %", 0.5f },
+        { "spatialBalanceUpDown", "down 25", -0.25f },
+        { "spatialBalanceUpDown", "-50%", -0.5f },
+        { "spatialBalanceUpDown", "0.5", 0.5f },
+        { "spatialBalanceFrontBack", "rear: 30 %", -0.3f },
+        { "spatialBalanceFrontBack", "Front 10", 0.1f },
+        { "spatialBalanceLeftRight", "left: 100 %", -1.0f },
+        { "spatialBalanceLeftRight", "r20", 0.2f },
         // Bool default
-        { "bypass", "On", 1.0f }, { "bypass", " on ", 1.0f }, { "bypass", "Off", 0.0f }, { "bypass", "yes", 0.0f },
+        { "bypass", "On", 1.0f },
+        { "bypass", " on ", 1.0f },
+        { "bypass", "Off", 0.0f },
+        { "bypass", "yes", 0.0f },
     };
 
     for (const auto& row : rows)

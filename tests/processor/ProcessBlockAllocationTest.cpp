@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <thread>
 
-
 namespace
 {
 using namespace proctest;
@@ -96,65 +95,63 @@ TEST (ProcessBlockAllocation, NoBlockAllocatesInAnyLayoutOrSizeTheFirstIncluded)
 
     // The host's audio thread; the message thread (this one) does nothing meanwhile, so the
     // bridge's timer does not run either.
-    std::thread audio ([&]
-                       {
-                           for (const auto& layout : allSupportedLayouts())
-                           {
-                               if (! processor.setBusesLayout (busesLayout (layout)))
-                               {
-                                   failures.push_back ({ "layout refused: " + layout.describe(), 0 });
-                                   continue;
-                               }
+    std::thread audio ([&] {
+        for (const auto& layout : allSupportedLayouts())
+        {
+            if (! processor.setBusesLayout (busesLayout (layout)))
+            {
+                failures.push_back ({ "layout refused: " + layout.describe(), 0 });
+                continue;
+            }
 
-                               const auto numChannels = layout.numBufferChannels();
-                               auto storage = noise (numChannels, 4096, 17);
-                               juce::MidiBuffer midi;
-                               midi.ensureSize (64);
+            const auto numChannels = layout.numBufferChannels();
+            auto storage = noise (numChannels, 4096, 17);
+            juce::MidiBuffer midi;
+            midi.ensureSize (64);
 
-                               const auto countFirstBlock = [&] (int size, const juce::String& after)
-                               {
-                                   juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, size);
-                                   const auto counted = countAllocations ([&] { processor.processBlock (first, midi); });
-                                   ++blocksCounted;
+            const auto countFirstBlock = [&] (int size, const juce::String& after) {
+                juce::AudioBuffer<float> first (storage.getArrayOfWritePointers(), numChannels, size);
+                const auto counted = countAllocations ([&] { processor.processBlock (first, midi); });
+                ++blocksCounted;
 
-                                   if (counted != 0)
-                                       failures.push_back ({ layout.describe() + ", first block after " + after, counted });
-                               };
+                if (counted != 0)
+                    failures.push_back ({ layout.describe() + ", first block after " + after, counted });
+            };
 
-                               countFirstBlock (512, "the layout change");
+            countFirstBlock (512, "the layout change");
 
-                               for (const auto prepared : preparedSizes)
-                               {
-                                   processor.prepareToPlay (48000.0, prepared);
-                                   countFirstBlock (prepared, "prepareToPlay (48000, " + juce::String (prepared) + ")");
+            for (const auto prepared : preparedSizes)
+            {
+                processor.prepareToPlay (48000.0, prepared);
+                countFirstBlock (prepared, "prepareToPlay (48000, " + juce::String (prepared) + ")");
 
-                                   for (const bool bypassed : { false, true })
-                                   {
-                                       bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+                for (const bool bypassed : { false, true })
+                {
+                    bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
 
-                                       for (const auto size : blockSizes)
-                                       {
-                                           juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, size);
-                                           const auto counted = countAllocations ([&] { processor.processBlock (block, midi); });
-                                           ++blocksCounted;
+                    for (const auto size : blockSizes)
+                    {
+                        juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, size);
+                        const auto counted = countAllocations ([&] { processor.processBlock (block, midi); });
+                        ++blocksCounted;
 
-                                           if (counted != 0)
-                                               failures.push_back ({ layout.describe() + ", prepared for " + juce::String (prepared)
-                                                                         + ", block of " + juce::String (size)
-                                                                         + (bypassed ? ", bypassed" : ""),
-                                                                     counted });
-                                       }
-                                   }
+                        if (counted != 0)
+                            failures.push_back ({ layout.describe() + ", prepared for " + juce::String (prepared)
+                                                      + ", block of " + juce::String (size)
+                                                      + (bypassed ? ", bypassed" : ""),
+                                                  counted });
+                    }
+                }
 
-                                   // Empty blocks too.
-                                   juce::AudioBuffer<float> empty (storage.getArrayOfWritePointers(), numChannels, 0);
-                                   const auto counted = countAllocations ([&] { processor.processBlock (empty, midi); });
+                // Empty blocks too.
+                juce::AudioBuffer<float> empty (storage.getArrayOfWritePointers(), numChannels, 0);
+                const auto counted = countAllocations ([&] { processor.processBlock (empty, midi); });
 
-                                   if (counted != 0)
-                                       failures.push_back ({ layout.describe() + ", empty block", counted });
-                               }
-                           }
-                       });
+                if (counted != 0)
+                    failures.push_back ({ layout.describe() + ", empty block", counted });
+            }
+        }
+    });
     audio.join();
 
     for (const auto& failure : failures)

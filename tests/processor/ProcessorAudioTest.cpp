@@ -384,7 +384,7 @@ TEST (ProcessorAudio, HostBypassCallsProcessAndTheBypassParameterIsTheHostsOne)
 TEST (ProcessorAudio, TheControlRegisterIsSetAroundTheEngineAndRestored)
 {
     const auto original = _mm_getcsr();
-    const unsigned int callers = 0x1F80u | 0x6000u; // masked exceptions, round toward zero, no FTZ/DAZ
+    const unsigned int callers = 0x1F80u | 0x6000u;            // masked exceptions, round toward zero, no FTZ/DAZ
     const auto control = [] { return _mm_getcsr() & ~0x3Fu; }; // without the sticky exception flags
     _mm_setcsr (callers);
 

@@ -165,8 +165,7 @@ TEST (ProcessorPrograms, TheGuardKeepsARestoredStateFromTheHostsProgramChange)
         EXPECT_EQ (xmlOf (savedAtProgram5)->getChildByName ("discardable")->getChildByName ("restoreGuardLastProgramIdx")->getIntAttribute ("value"), 5);
     }
 
-    const auto restoredWithChanges = [&] (Fixture& f)
-    {
+    const auto restoredWithChanges = [&] (Fixture& f) {
         f.processor.presetBackend.loadPreset (1);
         f.processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::decay)->setValue (12.5f);
         pumpPendingMessages();

@@ -17,14 +17,32 @@ juce::String stateElementWithout (const juce::StringArray& leftOut, const juce::
 {
     juce::String text ("<STATE verMajor=\"1\" verMinor=\"0\"" + extraAttributes + ">");
     const std::pair<const char*, const char*> values[] = {
-        { "bellDampFreqInHz", "2000.0" }, { "bellDampGainInDecibels", "-1.5" }, { "bellDampQ", "1.0" },
-        { "bypass", "false" }, { "decay", "2.0" }, { "density", "true" }, { "diffusion", "0.25" },
-        { "earlyLateMix", "0.75" }, { "highDampFreqInHz", "5000.0" }, { "highEQFreqInHz", "2000.0" },
-        { "highEQGainInDecibels", "1.0" }, { "lowCutFreqInHz", "30.0" }, { "lowDampFreqInHz", "40.0" },
-        { "lowEQFreqInHz", "150.0" }, { "lowEQGainInDecibels", "-2.0" }, { "mix", "0.5" },
-        { "movementAmt", "0.5" }, { "movementSpeedInHz", "2.0" }, { "size", "0.5" },
-        { "spatialBalanceFrontBack", "0.25" }, { "spatialBalanceLeftRight", "-0.25" }, { "spatialBalanceUpDown", "0.5" },
-        { "lowFreqDecay", "2.0" }, { "lowFreqDecayCrossoverFreq", "200.0" }, { "analyzerMode", "2" }, { "wetLevel", "-6.0" },
+        { "bellDampFreqInHz", "2000.0" },
+        { "bellDampGainInDecibels", "-1.5" },
+        { "bellDampQ", "1.0" },
+        { "bypass", "false" },
+        { "decay", "2.0" },
+        { "density", "true" },
+        { "diffusion", "0.25" },
+        { "earlyLateMix", "0.75" },
+        { "highDampFreqInHz", "5000.0" },
+        { "highEQFreqInHz", "2000.0" },
+        { "highEQGainInDecibels", "1.0" },
+        { "lowCutFreqInHz", "30.0" },
+        { "lowDampFreqInHz", "40.0" },
+        { "lowEQFreqInHz", "150.0" },
+        { "lowEQGainInDecibels", "-2.0" },
+        { "mix", "0.5" },
+        { "movementAmt", "0.5" },
+        { "movementSpeedInHz", "2.0" },
+        { "size", "0.5" },
+        { "spatialBalanceFrontBack", "0.25" },
+        { "spatialBalanceLeftRight", "-0.25" },
+        { "spatialBalanceUpDown", "0.5" },
+        { "lowFreqDecay", "2.0" },
+        { "lowFreqDecayCrossoverFreq", "200.0" },
+        { "analyzerMode", "2" },
+        { "wetLevel", "-6.0" },
     };
 
     for (const auto& [id, value] : values)
@@ -89,7 +107,8 @@ TEST (PluginStateDocument, SetFromXmlChecksRootVersionsAndSections)
         { "<PluginStateXml verMaj=\"1\" verMin=\"0\"/>", 4 },
         { "<PluginStateXml verMaj=\"1\" verMin=\"0\"><parameters><STATE/></parameters>"
           "<persistent><version value=\"4\"/></persistent>"
-          "<discardable><lastPresetName value=\"x\"/><other><child/></other></discardable></PluginStateXml>", 4 },
+          "<discardable><lastPresetName value=\"x\"/><other><child/></other></discardable></PluginStateXml>",
+          4 },
         { "<Other verMaj=\"1\" verMin=\"0\"/>", 1 },
         { "<PluginStateXml verMin=\"0\"/>", 0 },
         { "<PluginStateXml verMaj=\"1\"/>", 0 },
@@ -102,7 +121,8 @@ TEST (PluginStateDocument, SetFromXmlChecksRootVersionsAndSections)
         { "<PluginStateXml verMaj=\"1\" verMin=\"0\"><discardable><a><b/><c/></a></discardable></PluginStateXml>", 2 },
         { "<PluginStateXml verMaj=\"1\" verMin=\"0\"><discardable>text</discardable></PluginStateXml>", 2 },
         { "<PluginStateXml verMaj=\"1\" verMin=\"0\"><persistent><a value=\"1\"/></persistent>"
-          "<discardable><a value=\"2\"/></discardable></PluginStateXml>", 3 },
+          "<discardable><a value=\"2\"/></discardable></PluginStateXml>",
+          3 },
     };
 
     for (const auto& c : cases)
@@ -271,8 +291,7 @@ TEST (ProcessorState, OlderFormsMigrate)
         bool messageShown;
     };
 
-    const auto inDocument = [] (const juce::String& state, const juce::String& extra = {})
-    {
+    const auto inDocument = [] (const juce::String& state, const juce::String& extra = {}) {
         return "<PluginStateXml verMaj=\"1\" verMin=\"0\"><parameters>" + state + "</parameters>" + extra + "</PluginStateXml>";
     };
 
@@ -379,8 +398,7 @@ TEST (ProcessorState, BadChunksChangeNothing)
     const auto values = parameterValues (f.processor.bundle);
     const auto preset = f.processor.presetBackend.getCurrentPreset();
 
-    const auto expectUnchanged = [&] (const juce::String& what)
-    {
+    const auto expectUnchanged = [&] (const juce::String& what) {
         pumpPendingMessages();
         EXPECT_EQ (parameterValues (f.processor.bundle), values) << what;
         const auto now = f.processor.presetBackend.getCurrentPreset();
@@ -391,8 +409,7 @@ TEST (ProcessorState, BadChunksChangeNothing)
     };
 
     // A chunk of these bytes as its text.
-    const auto withMagic = [] (juce::uint32 magic, const std::string& text)
-    {
+    const auto withMagic = [] (juce::uint32 magic, const std::string& text) {
         juce::MemoryOutputStream out;
         out.writeInt ((int) magic);
         out.writeInt ((int) text.size());
@@ -411,8 +428,7 @@ TEST (ProcessorState, BadChunksChangeNothing)
 
     const auto goodText = xmlOf (good)->toString (juce::XmlElement::TextFormat().singleLine());
     const auto goodBytes = goodText.toStdString();
-    const auto replaced = [&] (const std::string& from, const std::string& to)
-    {
+    const auto replaced = [&] (const std::string& from, const std::string& to) {
         auto bytes = goodBytes;
         bytes.replace (bytes.find (from), from.size(), to);
         return bytes;
@@ -488,11 +504,10 @@ TEST (ProcessorState, MessagesArePostedAndNeverWaitedFor)
 
     // A host thread restores while this (the message) thread does not run its loop: the restore
     // must finish all the same.
-    auto finished = std::async (std::launch::async, [&]
-                                {
-                                    processor->setStateInformation (junk, (int) sizeof (junk));
-                                    processor->setStateInformation (junk, (int) sizeof (junk));
-                                });
+    auto finished = std::async (std::launch::async, [&] {
+        processor->setStateInformation (junk, (int) sizeof (junk));
+        processor->setStateInformation (junk, (int) sizeof (junk));
+    });
     ASSERT_EQ (finished.wait_for (std::chrono::seconds (20)), std::future_status::ready);
     EXPECT_TRUE (messages.shown->empty());
     EXPECT_EQ (messages.take().size(), 2u);

@@ -78,8 +78,7 @@ void pumpPendingMessages()
 
 MessageRecorder::MessageRecorder (TzSurroundReverbAudioProcessor& processor)
 {
-    processor.setStateMessagePresenter ([list = shown] (const PluginStateMessage& message, juce::Component* component)
-                                        { list->push_back ({ message, component }); });
+    processor.setStateMessagePresenter ([list = shown] (const PluginStateMessage& message, juce::Component* component) { list->push_back ({ message, component }); });
 }
 
 std::vector<MessageRecorder::Shown> MessageRecorder::take()

@@ -223,8 +223,7 @@ TEST_F (SharedSettingsTest, AFileTheParserCannotSurviveIsTreatedAsUnreadable)
         writeFile (settingsFile, content);
 
         int labelMode = -1;
-        ASSERT_TRUE (SmallStackThread::run ([&]
-        {
+        ASSERT_TRUE (SmallStackThread::run ([&] {
             TzSurroundReverbSharedSettings settings;
             labelMode = (int) settings.getValueTree()[settings.labelMode];
         }));
@@ -389,7 +388,7 @@ TEST_F (SharedSettingsTest, TheBlockIsNamedAfterThePathWithForwardSlashes)
         { "", "0" },
         { "a", "61" },
         { "ab", "26a7" },
-        { "\xc3\xa9", "e9" },           // one code point, not two bytes
+        { "\xc3\xa9", "e9" },            // one code point, not two bytes
         { "\xf0\x9d\x84\x9e", "1d11e" }, // beyond 16 bits
         { "C:/Users/Ann/AppData/Roaming/Halvenmark/QuentaSharedSettings.xml", "37bd1d595fd37288" },
     };
@@ -415,8 +414,7 @@ TEST_F (SharedSettingsTest, TwoProcessesSeeEachOthersChangesWithinAPoll)
 TEST_F (SharedSettingsTest, AChangeWhileAnotherHoldsTheLockReturnsQuicklyAndIsWrittenLater)
 {
     TzSurroundReverbSharedSettings settings (settingsFile);
-    const auto attributeOf = [this] (const char* name)
-    {
+    const auto attributeOf = [this] (const char* name) {
         for (const auto& [key, value] : attributesOf (settingsFile))
             if (key == name)
                 return value;

@@ -7,28 +7,28 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define QUENTA_SANITIZED 1
+#define QUENTA_SANITIZED 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define QUENTA_SANITIZED 1
- #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QUENTA_SANITIZED 1
+#endif
 #endif
 #ifndef QUENTA_SANITIZED
- #define QUENTA_SANITIZED 0
+#define QUENTA_SANITIZED 0
 #endif
 
 #if defined(_WIN32)
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #include <windows.h>
- #include <cstring>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <cstring>
 #else
- #include <pthread.h>
- #include <unistd.h>
+#include <pthread.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -39,11 +39,11 @@ std::atomic<std::int64_t> allocations { 0 }, locks { 0 }, posts { 0 };
 
 inline std::uint64_t currentThread() noexcept
 {
-   #if defined(_WIN32)
+#if defined(_WIN32)
     return (std::uint64_t) GetCurrentThreadId();
-   #else
+#else
     return (std::uint64_t) pthread_self();
-   #endif
+#endif
 }
 
 // QUENTA_TRAP_ON_ALLOCATION=n (or QUENTA_TRAP_ON_LOCK=n) stops a debugger at the n-th allocation
@@ -85,8 +85,7 @@ inline void noteLock() noexcept
 //==============================================================================
 #if ! QUENTA_SANITIZED && ! defined(_WIN32)
 // glibc's own allocator under the names it exports for replacements like this one.
-extern "C"
-{
+extern "C" {
 void* __libc_malloc (std::size_t);
 void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
@@ -160,9 +159,9 @@ void* pvalloc (std::size_t size)
 int __pthread_mutex_lock (pthread_mutex_t*);
 int __pthread_rwlock_rdlock (pthread_rwlock_t*);
 int __pthread_rwlock_wrlock (pthread_rwlock_t*);
-__asm__ (".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
-__asm__ (".symver __pthread_rwlock_rdlock,__pthread_rwlock_rdlock@GLIBC_2.2.5");
-__asm__ (".symver __pthread_rwlock_wrlock,__pthread_rwlock_wrlock@GLIBC_2.2.5");
+__asm__(".symver __pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
+__asm__(".symver __pthread_rwlock_rdlock,__pthread_rwlock_rdlock@GLIBC_2.2.5");
+__asm__(".symver __pthread_rwlock_wrlock,__pthread_rwlock_wrlock@GLIBC_2.2.5");
 
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
@@ -249,13 +248,13 @@ void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) 
 #if ! QUENTA_SANITIZED && defined(_WIN32)
 namespace
 {
-using MallocFunction = void* (__cdecl*) (std::size_t);
-using CallocFunction = void* (__cdecl*) (std::size_t, std::size_t);
-using ReallocFunction = void* (__cdecl*) (void*, std::size_t);
-using AlignedMallocFunction = void* (__cdecl*) (std::size_t, std::size_t);
-using AlignedReallocFunction = void* (__cdecl*) (void*, std::size_t, std::size_t);
-using StrdupFunction = char* (__cdecl*) (const char*);
-using WcsdupFunction = wchar_t* (__cdecl*) (const wchar_t*);
+using MallocFunction = void*(__cdecl*) (std::size_t);
+using CallocFunction = void*(__cdecl*) (std::size_t, std::size_t);
+using ReallocFunction = void*(__cdecl*) (void*, std::size_t);
+using AlignedMallocFunction = void*(__cdecl*) (std::size_t, std::size_t);
+using AlignedReallocFunction = void*(__cdecl*) (void*, std::size_t, std::size_t);
+using StrdupFunction = char*(__cdecl*) (const char*);
+using WcsdupFunction = wchar_t*(__cdecl*) (const wchar_t*);
 
 MallocFunction realMalloc = nullptr;
 CallocFunction realCalloc = nullptr;
@@ -374,8 +373,7 @@ Hook hooks[] = {
 
 bool resolveOriginals()
 {
-    static const bool resolved = []
-    {
+    static const bool resolved = [] {
         for (auto& hook : hooks)
             if (auto library = GetModuleHandleA (hook.library))
                 hook.original = (void*) GetProcAddress (library, hook.name);
@@ -448,8 +446,7 @@ void patchImports (HMODULE module)
 
 void patchExecutableOnce()
 {
-    static const bool patched = []
-    {
+    static const bool patched = [] {
         patchImports (GetModuleHandleW (nullptr));
         return true;
     }();
@@ -463,21 +460,21 @@ namespace quenta::host::AudioThreadCounter
 {
 bool isAvailable()
 {
-   #if QUENTA_SANITIZED
+#if QUENTA_SANITIZED
     return false;
-   #elif defined(_WIN32)
+#elif defined(_WIN32)
     return resolveOriginals();
-   #else
+#else
     return true;
-   #endif
+#endif
 }
 
 void watchModule ([[maybe_unused]] void* nativeHandle)
 {
-   #if ! QUENTA_SANITIZED && defined(_WIN32)
+#if ! QUENTA_SANITIZED && defined(_WIN32)
     patchExecutableOnce();
     patchImports (static_cast<HMODULE> (nativeHandle));
-   #endif
+#endif
 }
 
 void start()
@@ -487,9 +484,9 @@ void start()
     trapOnAllocation.store (trapAllocations, std::memory_order_relaxed);
     trapOnLock.store (trapLocks, std::memory_order_relaxed);
 
-   #if ! QUENTA_SANITIZED && defined(_WIN32)
+#if ! QUENTA_SANITIZED && defined(_WIN32)
     patchExecutableOnce();
-   #endif
+#endif
     counting.store (false, std::memory_order_release);
     allocations.store (0, std::memory_order_relaxed);
     locks.store (0, std::memory_order_relaxed);

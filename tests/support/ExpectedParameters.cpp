@@ -17,6 +17,7 @@ const std::vector<Parameter>& getParameters()
 {
     using M = Mapping;
     static const std::vector<Parameter> parameters {
+        // clang-format off
         // id                          name                              bool   start  end      default mapping      at start        at default     at end          halfway        typed          value  locked host
         { "size",                      "Size",                           false, 0.0f,  1.0f,    0.7f,   M::linear,      "0 %",          "70 %",        "100 %",        "50 %",        "0.25",        0.25f, false, true },
         { "decay",                     "Decay",                          false, 0.1f,  30.0f,   4.0f,   M::logarithmic, "100 ms",       "4.00 s",      "inf",          "1.73 s",      "250 ms",      0.25f, false, true },
@@ -44,6 +45,7 @@ const std::vector<Parameter>& getParameters()
         { "mix",                       "Mix",                            false, 0.0f,  1.0f,    1.0f,   M::linear,      "0 %",          "100 %",       "100 %",        "50 %",        "0.5",         0.5f, true, true },
         { "analyzerMode",              "Analyzer Mode",                  false, 0.0f,  2.0f,    0.0f,   M::linear,      nullptr,        nullptr,       nullptr,        nullptr,       nullptr,       0.0f,   true,  false },
         { "bypass",                    "Bypass",                         true,  0.0f,  1.0f,    0.0f,   M::linear,      "Off",          "Off",         "On",           "On",          "On",          1.0f, true, true },
+        // clang-format on
     };
     return parameters;
 }

@@ -3,31 +3,31 @@
 #include <cstdlib>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
+#include <X11/Xlib.h>
 #endif
 
 #ifndef QUENTA_TEST_OUTPUT_DIR
- #define QUENTA_TEST_OUTPUT_DIR "test-output"
+#define QUENTA_TEST_OUTPUT_DIR "test-output"
 #endif
 
 namespace
 {
 void setEnv (const char* name, const juce::String& value)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     _putenv_s (name, value.toRawUTF8());
-   #else
+#else
     setenv (name, value.toRawUTF8(), 1);
-   #endif
+#endif
 }
 
 void unsetEnv (const char* name)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     _putenv_s (name, "");
-   #else
+#else
     unsetenv (name);
-   #endif
+#endif
 }
 
 bool readEnv (const char* name, juce::String& value)
@@ -76,8 +76,14 @@ void GuiTest::TearDown()
     }
     kept.clear();
 
-    if (hadHome) setEnv ("HOME", oldHome); else unsetEnv ("HOME");
-    if (hadXdgConfig) setEnv ("XDG_CONFIG_HOME", oldXdgConfig); else unsetEnv ("XDG_CONFIG_HOME");
+    if (hadHome)
+        setEnv ("HOME", oldHome);
+    else
+        unsetEnv ("HOME");
+    if (hadXdgConfig)
+        setEnv ("XDG_CONFIG_HOME", oldXdgConfig);
+    else
+        unsetEnv ("XDG_CONFIG_HOME");
     home.deleteRecursively();
 }
 
@@ -132,12 +138,12 @@ juce::MouseEvent GuiTest::mouseEvent (juce::Component& target, juce::Point<float
 
 void DesktopGuiTest::SetUp()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     const char* display = std::getenv ("DISPLAY");
     if (display == nullptr || *display == 0)
         GTEST_SKIP() << "needs a display (run under xvfb-run -a)";
     XSetErrorHandler (ignoreXError);
-   #endif
+#endif
     GuiTest::SetUp();
 }
 

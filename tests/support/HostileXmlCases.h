@@ -35,8 +35,7 @@ struct HostileXmlCase
             { "a long chain of self-closing elements", true, [] (int) { return juce::String::repeatedString ("<a x=\"1\"/>", 100000); } },
             { "self-closing elements at every level to the limit", true, [] (int outer) { return chain (limit - outer, "<a><b/>", "<c/></a>"); } },
             { "deep nesting expanded from an entity", false, [] (int) { return "&" + juce::String::repeatedString ("<a>", 1000) + ";"; } },
-            { "text before an element with children and long attributes", true, [] (int)
-              { return juce::String ("text<a long=\"" + juce::String::repeatedString ("x", 80) + "\"><b/>more</a><c/>"); } },
+            { "text before an element with children and long attributes", true, [] (int) { return juce::String ("text<a long=\"" + juce::String::repeatedString ("x", 80) + "\"><b/>more</a><c/>"); } },
             { "an instruction then text", false, [] (int) { return juce::String ("<?x?>text"); } },
             { "an instruction, whitespace, then text", false, [] (int) { return juce::String ("<?x?> \r\n text"); } },
             { "an instruction then text two elements deep", false, [] (int) { return juce::String ("<a><b><?x?>text</b></a>"); } },

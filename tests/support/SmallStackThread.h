@@ -20,7 +20,7 @@ public:
         pthread_t thread;
         auto* work = new std::function<void()> (function);
         const bool started = pthread_attr_setstacksize (&attributes, stackBytes) == 0
-                          && pthread_create (&thread, &attributes, &entry, work) == 0;
+                             && pthread_create (&thread, &attributes, &entry, work) == 0;
         pthread_attr_destroy (&attributes);
 
         if (! started)

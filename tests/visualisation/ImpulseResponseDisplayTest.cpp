@@ -79,8 +79,8 @@ TEST_F (ImpulseResponseDisplayTest, PlotsLevelAsColourAtItsTimeAndFrequency)
 
     // Loud below 2 kHz for the first 2 s, halfway (-96) elsewhere.
     display.resultsArrived (display.getSource(), makeResults ([] (float t, float f) {
-        return magnitudeAt (t < 2.0f && f < 2000.0f ? -36.0f : -96.0f);
-    }));
+                                return magnitudeAt (t < 2.0f && f < 2000.0f ? -36.0f : -96.0f);
+                            }));
     EXPECT_TRUE (display.isFading());
     finishFade();
     EXPECT_FALSE (display.isFading());

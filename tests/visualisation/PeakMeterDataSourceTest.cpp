@@ -35,7 +35,10 @@ struct MeterFixture
     void configure (double rate, const Infos& infos) { source.bridgeConfigurationChanged (bridge, rate, (int) infos.size(), 8192, infos); }
 
     void feed (const Block& b) { source.audioBlockArrived (bridge, b.block()); }
-    void feedConstant (float value, int numSamples) { feed (Block (2, numSamples, [value] (int, int) { return value; })); }
+    void feedConstant (float value, int numSamples)
+    {
+        feed (Block (2, numSamples, [value] (int, int) { return value; }));
+    }
 
     const PeakMeterDataSource::Levels& levels() const { return source.getLevels(); }
 

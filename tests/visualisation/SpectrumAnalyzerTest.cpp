@@ -301,8 +301,7 @@ TEST (ReverbFftDisplay, GridAndLabelsBeforeAnySpectrumThenTheTraces)
     // A block of pink-ish noise on the inputs and a louder sine on the outputs.
     juce::Random random (3);
     for (int i = 0; i < 20; ++i)
-        source.audioBlockArrived (bridge, Block (4, 960, [&] (int c, int s)
-                                                 { return c < 2 ? 0.05f * (random.nextFloat() - 0.5f) : 0.1f * sineAt (1000.0f, 48000.0, s + 960 * i); })
+        source.audioBlockArrived (bridge, Block (4, 960, [&] (int c, int s) { return c < 2 ? 0.05f * (random.nextFloat() - 0.5f) : 0.1f * sineAt (1000.0f, 48000.0, s + 960 * i); })
                                               .block());
 
     view.getTraceComponent().timerCallback (FftDisplay::repaintTimer);

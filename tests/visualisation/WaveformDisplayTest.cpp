@@ -244,13 +244,11 @@ TEST (WaveformDisplay, RendersEnvelopesOnTheCentreLineAfterAResetThenTheNewSegme
     // the right edge; full scale reaches the upper full-scale line.
     const auto fullScaleY = ReverbWaveformDisplayComponent::gridY (1.0f, 147.0f);
     for (int block = 0; block < 50; ++block)
-        view.getWaveform().segmentsChanged (source), source.processBlock (Block (4, 960, [&] (int c, int s)
-                                                                                 {
-                                                                                     const auto t = (float) (block * 960 + s) / 48000.0f;
-                                                                                     const auto sine = sineAt (220.0f, 48000.0, block * 960 + s);
-                                                                                     return c < 2 ? sine : 0.3f * std::exp (-3.0f * t) * sine;
-                                                                                 })
-                                                                              .block());
+        view.getWaveform().segmentsChanged (source), source.processBlock (Block (4, 960, [&] (int c, int s) {
+                                                                              const auto t = (float) (block * 960 + s) / 48000.0f;
+                                                                              const auto sine = sineAt (220.0f, 48000.0, block * 960 + s);
+                                                                              return c < 2 ? sine : 0.3f * std::exp (-3.0f * t) * sine;
+                                                                          }).block());
 
     view.getWaveform().timerCallback();
     EXPECT_FALSE (view.getWaveform().needsRepainting());

@@ -92,8 +92,7 @@ juce::Path settingsGear()
 {
     // Eight trapezoid teeth on a wheel in a 280-unit box, with a round hole.
     constexpr float c = 140.0f, tipRadius = 136.0f, rootRadius = 104.0f;
-    const auto at = [] (float radius, float degrees)
-    {
+    const auto at = [] (float radius, float degrees) {
         const auto a = juce::degreesToRadians (degrees);
         return P { c + radius * std::sin (a), c - radius * std::cos (a) };
     };
@@ -146,15 +145,11 @@ std::vector<NamedIcon> makeIcons()
 {
     // The first four are given vertex by vertex.
     return {
-        { "tickIconData", polygon ({ { 12.7f, 14.2f }, { 16.9f, 10.0f }, { 15.5f, 8.6f }, { 11.3f, 12.8f },
-                                     { 9.2f, 10.7f }, { 7.8f, 12.1f }, { 9.9f, 14.2f }, { 11.3f, 15.6f } }) },
+        { "tickIconData", polygon ({ { 12.7f, 14.2f }, { 16.9f, 10.0f }, { 15.5f, 8.6f }, { 11.3f, 12.8f }, { 9.2f, 10.7f }, { 7.8f, 12.1f }, { 9.9f, 14.2f }, { 11.3f, 15.6f } }) },
         { "comboBoxArrowIconData",
-          polygon ({ { 12.729f, 14.203f }, { 15.925f, 11.008f }, { 14.523f, 9.605f }, { 11.327f, 12.802f },
-                     { 8.131f, 9.605f }, { 6.729f, 11.008f }, { 9.925f, 14.203f }, { 11.327f, 15.605f } }) },
-        { "menuScrollUpIconData", polygon ({ { 9.65f, 8.35f }, { 6.0f, 4.71f }, { 2.35f, 8.35f }, { 1.65f, 7.65f },
-                                             { 6.0f, 3.29f }, { 10.35f, 7.65f } }) },
-        { "menuScrollDownIconData", polygon ({ { 2.35f, 3.65f }, { 6.0f, 7.29f }, { 9.65f, 3.65f },
-                                               { 10.35f, 4.35f }, { 6.0f, 8.71f }, { 1.65f, 4.35f } }) },
+          polygon ({ { 12.729f, 14.203f }, { 15.925f, 11.008f }, { 14.523f, 9.605f }, { 11.327f, 12.802f }, { 8.131f, 9.605f }, { 6.729f, 11.008f }, { 9.925f, 14.203f }, { 11.327f, 15.605f } }) },
+        { "menuScrollUpIconData", polygon ({ { 9.65f, 8.35f }, { 6.0f, 4.71f }, { 2.35f, 8.35f }, { 1.65f, 7.65f }, { 6.0f, 3.29f }, { 10.35f, 7.65f } }) },
+        { "menuScrollDownIconData", polygon ({ { 2.35f, 3.65f }, { 6.0f, 7.29f }, { 9.65f, 3.65f }, { 10.35f, 4.35f }, { 6.0f, 8.71f }, { 1.65f, 4.35f } }) },
         { "handleLeftArrowIconData", handleLeftArrow() },
         { "handleRightArrowIconData", mirroredX (handleLeftArrow(), 17.1f) },
         { "presetMenuIconData", presetMenu() },

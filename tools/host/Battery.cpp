@@ -42,8 +42,7 @@ void checkVst3Identity (const Vst3Module& module, CheckLog& log)
     log.check ("factory offers IPluginFactory3", data.hasFactory3);
     log.expectEqual ("factory class count", (juce::int64) data.classes.size(), 2);
 
-    auto findClass = [&data] (const char* category) -> const Vst3ClassInfo*
-    {
+    auto findClass = [&data] (const char* category) -> const Vst3ClassInfo* {
         for (const auto& c : data.classes)
             if (c.category == category)
                 return &c;
@@ -100,11 +99,11 @@ void checkEntryPoints (PluginModule& module, CheckLog& log)
     if (module.getFormat() == PluginFormat::vst3)
     {
         names.add ("GetPluginFactory");
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         names.addArray ({ "InitDll", "ExitDll" });
-       #elif JUCE_LINUX || JUCE_BSD
+#elif JUCE_LINUX || JUCE_BSD
         names.addArray ({ "ModuleEntry", "ModuleExit" });
-       #endif
+#endif
     }
     else
     {

@@ -4,8 +4,7 @@ namespace quenta::host::Expected
 {
 const std::vector<Parameter>& getHostParameters()
 {
-    static const auto parameters = []
-    {
+    static const auto parameters = [] {
         std::vector<Parameter> seen;
         for (const auto& parameter : expected::getParameters())
             if (parameter.seenByHost)
@@ -19,14 +18,45 @@ const juce::StringArray& getProgramNames()
 {
     static const juce::StringArray names {
         "-- Default --",
-        "Big Studio", "Big Studio Bright", "Big Studio Dark", "Small Studio", "Small Studio Bright", "Small Studio Dark",
-        "Big Hall", "Big Hall Bright", "Big Hall Dark", "Hall Boomy", "Large Hall 24", "Large Hall 48",
-        "Medium Room", "Medium Room Bright", "Medium Room Dark", "Piano Room", "Small Room", "Small Room Bright", "Small Room Dark",
-        "Chamber", "Chamber Boomy", "Chamber Wide",
-        "Cathedral", "Cathedral Dark",
-        "Long Plate", "Medium Plate",
-        "Andromeda Galaxy", "Bright Magellanic Cloud", "Chorus Verb Warm", "Distant Sparkles", "Freeze Cold", "Freeze Warm",
-        "Gentle Air", "Guitar Chorus", "In The Attic", "Slow Glow", "Steel Basin", "Sweet Verb", "Vox Male Big",
+        "Big Studio",
+        "Big Studio Bright",
+        "Big Studio Dark",
+        "Small Studio",
+        "Small Studio Bright",
+        "Small Studio Dark",
+        "Big Hall",
+        "Big Hall Bright",
+        "Big Hall Dark",
+        "Hall Boomy",
+        "Large Hall 24",
+        "Large Hall 48",
+        "Medium Room",
+        "Medium Room Bright",
+        "Medium Room Dark",
+        "Piano Room",
+        "Small Room",
+        "Small Room Bright",
+        "Small Room Dark",
+        "Chamber",
+        "Chamber Boomy",
+        "Chamber Wide",
+        "Cathedral",
+        "Cathedral Dark",
+        "Long Plate",
+        "Medium Plate",
+        "Andromeda Galaxy",
+        "Bright Magellanic Cloud",
+        "Chorus Verb Warm",
+        "Distant Sparkles",
+        "Freeze Cold",
+        "Freeze Warm",
+        "Gentle Air",
+        "Guitar Chorus",
+        "In The Attic",
+        "Slow Glow",
+        "Steel Basin",
+        "Sweet Verb",
+        "Vox Male Big",
     };
     return names;
 }

@@ -13,6 +13,7 @@ using CS = juce::AudioChannelSet;
 const std::vector<NamedLayout>& getNamedLayouts()
 {
     static const std::vector<NamedLayout> layouts {
+        // clang-format off
         //  name          set                                                              VST3   VST2
         { "mono",         CS::mono(),                                                      true,  true },
         { "stereo",       CS::stereo(),                                                    true,  true },
@@ -40,6 +41,7 @@ const std::vector<NamedLayout>& getNamedLayouts()
         { "5.1.4",        CS::fromAbbreviatedString ("L R C Lfe Ls Rs Tfl Tfr Trl Trr"),   true,  false },
         { "5.1.5",        CS::fromAbbreviatedString ("L R C Lfe Ls Rs Tm Tfl Tfr Trl Trr"), true, false },
         { "5.1.6",        CS::fromAbbreviatedString ("L R C Lfe Ls Rs Tm Tfl Tfr Tfc Trl Trr"), true, false },
+        // clang-format on
     };
     return layouts;
 }

@@ -305,15 +305,13 @@ void runRender (const juce::StringArray& args, CheckLog& log)
             return;
         if (options.rateGiven && options.rate != input->sampleRate)
         {
-            log.check ("sample rate", false, "the input file is at " + juce::String (input->sampleRate)
-                                                 + " Hz; render does not resample");
+            log.check ("sample rate", false, "the input file is at " + juce::String (input->sampleRate) + " Hz; render does not resample");
             return;
         }
         options.rate = input->sampleRate;
     }
 
-    auto parseGiven = [&log] (const juce::String& text, const char* what) -> std::optional<juce::AudioChannelSet>
-    {
+    auto parseGiven = [&log] (const juce::String& text, const char* what) -> std::optional<juce::AudioChannelSet> {
         auto set = parseLayout (text);
         log.check (juce::String (what) + " " + text, set.has_value(), set ? set->getSpeakerArrangementAsString() : "unknown layout");
         return set;
@@ -325,8 +323,7 @@ void runRender (const juce::StringArray& args, CheckLog& log)
         fileLayout = layoutOfFile (*input);
         if (! fileLayout && options.inLayout.isEmpty())
         {
-            log.check ("input layout", false, juce::String (input->audio.getNumChannels())
-                                                  + " channels in the file and no channel layout: give --in-layout");
+            log.check ("input layout", false, juce::String (input->audio.getNumChannels()) + " channels in the file and no channel layout: give --in-layout");
             return;
         }
     }
@@ -345,9 +342,7 @@ void runRender (const juce::StringArray& args, CheckLog& log)
     if (! outLayout || ! inLayout)
         return;
 
-    if (input && ! log.check ("input file matches the input layout", input->audio.getNumChannels() == inLayout->size(),
-                              juce::String (input->audio.getNumChannels()) + " channels in the file, "
-                                  + juce::String (inLayout->size()) + " in " + getLayoutName (*inLayout)))
+    if (input && ! log.check ("input file matches the input layout", input->audio.getNumChannels() == inLayout->size(), juce::String (input->audio.getNumChannels()) + " channels in the file, " + juce::String (inLayout->size()) + " in " + getLayoutName (*inLayout)))
         return;
 
     auto module = openModule (options.module, log);

@@ -1,15 +1,15 @@
 #include "tools/host/ModuleLibrary.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #include <windows.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #else
- #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 namespace quenta::host
@@ -23,19 +23,19 @@ bool ModuleLibrary::open (const juce::File& file, juce::String& error)
 {
     close();
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     handle = (void*) LoadLibraryW (file.getFullPathName().toWideCharPointer());
     if (handle == nullptr)
         error = "LoadLibrary failed for " + file.getFullPathName() + " (error "
                 + juce::String ((int) GetLastError()) + ")";
-   #else
+#else
     handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
         const char* reason = dlerror();
         error = "dlopen failed: " + juce::String (reason != nullptr ? reason : "unknown error");
     }
-   #endif
+#endif
 
     return handle != nullptr;
 }
@@ -45,11 +45,11 @@ void ModuleLibrary::close()
     if (handle == nullptr)
         return;
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     FreeLibrary ((HMODULE) handle);
-   #else
+#else
     dlclose (handle);
-   #endif
+#endif
     handle = nullptr;
 }
 
@@ -58,10 +58,10 @@ void* ModuleLibrary::findSymbol (const char* name) const
     if (handle == nullptr)
         return nullptr;
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return (void*) GetProcAddress ((HMODULE) handle, name);
-   #else
+#else
     return dlsym (handle, name);
-   #endif
+#endif
 }
 } // namespace quenta::host

@@ -34,8 +34,7 @@ int run (const juce::StringArray& args)
     CheckLog log;
     Battery::Options options;
     options.format = PluginFormat::processor;
-    options.createInstance = [] (juce::String& error) -> std::unique_ptr<PluginInstance>
-    {
+    options.createInstance = [] (juce::String& error) -> std::unique_ptr<PluginInstance> {
         std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
         if (processor == nullptr)
         {

@@ -54,15 +54,13 @@ void checkRestoreOverHostEdits (PluginInstance& instance, AudioThread& audioThre
     juce::AudioBuffer<float> buffer (juce::jmax (instance.getNumInputChannels(), instance.getNumOutputChannels(), 1), 64);
 
     // One process call on the audio thread, with the message loop turning meanwhile.
-    auto processOnAudioThread = [&] (const std::function<void()>& before)
-    {
-        audioThread.run ([&] (const std::atomic<bool>&)
-                         {
-                             if (before)
-                                 before();
-                             buffer.clear();
-                             instance.process (buffer);
-                         });
+    auto processOnAudioThread = [&] (const std::function<void()>& before) {
+        audioThread.run ([&] (const std::atomic<bool>&) {
+            if (before)
+                before();
+            buffer.clear();
+            instance.process (buffer);
+        });
     };
 
     std::vector<EditWay> ways;
@@ -73,13 +71,11 @@ void checkRestoreOverHostEdits (PluginInstance& instance, AudioThread& audioThre
         ways.push_back ({ "through the edit controller", [&] (int index, float value) { instance.setParameterValue (index, value); } });
         // Set on the audio thread, the edit reaches the processor as a parameter change of that
         // process call; the edit controller gets it from the host's queue later.
-        ways.push_back ({ "through a process call's parameter changes", [&] (int index, float value)
-                          { processOnAudioThread ([&] { instance.setParameterValue (index, value); }); } });
+        ways.push_back ({ "through a process call's parameter changes", [&] (int index, float value) { processOnAudioThread ([&] { instance.setParameterValue (index, value); }); } });
     }
     else
     {
-        ways.push_back ({ "from another thread", [&] (int index, float value)
-                          { std::thread ([&] { instance.setParameterValue (index, value); }).join(); } });
+        ways.push_back ({ "from another thread", [&] (int index, float value) { std::thread ([&] { instance.setParameterValue (index, value); }).join(); } });
         ways.push_back ({ "on the message thread", [&] (int index, float value) { instance.setParameterValue (index, value); } });
     }
 

@@ -87,8 +87,7 @@ juce::String describeDifference (const juce::MemoryBlock& a, const juce::MemoryB
     while (at < size && a[at] == b[at])
         ++at;
 
-    auto around = [at] (const juce::MemoryBlock& block)
-    {
+    auto around = [at] (const juce::MemoryBlock& block) {
         const auto start = at > 24 ? at - 24 : 0;
         const auto end = juce::jmin (block.getSize(), at + 24);
         juce::String text;

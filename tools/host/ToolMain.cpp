@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
+#include <X11/Xlib.h>
 #endif
 
 namespace quenta::host
@@ -31,9 +31,9 @@ int runTool (int argc, char* argv[], int (*run) (const juce::StringArray& args))
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     XSetErrorHandler (handleXError);
-   #endif
+#endif
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return run (args);

@@ -8,7 +8,7 @@ namespace quenta::host
 {
 namespace
 {
-using GetFactoryFunction = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+using GetFactoryFunction = Steinberg::IPluginFactory*(PLUGIN_API*) ();
 using ModuleEntryFunction = bool (*) (void*);
 using ModuleExitFunction = bool (*)();
 using InitDllFunction = bool (*)();
@@ -46,7 +46,7 @@ struct Released
 
 // JUCE's VST3 wrapper gives its own parameters these IDs: the program list's parameter, and the
 // bypass parameter it adds when the plug-in has none.
-constexpr juce::uint32 juceProgramParameterId = 0x70727374; // 'prst'
+constexpr juce::uint32 juceProgramParameterId = 0x70727374;   // 'prst'
 constexpr juce::uint32 juceOwnBypassParameterId = 0x62797073; // 'byps'
 
 // A window for a hosted editor.
@@ -311,17 +311,17 @@ juce::File Vst3Module::findLibraryInBundle (const juce::File& bundle)
 
     const auto name = bundle.getFileNameWithoutExtension();
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     const auto expected = bundle.getChildFile ("Contents/x86_64-win").getChildFile (name + ".vst3");
-   #elif JUCE_LINUX || JUCE_BSD
-    #if defined (__aarch64__)
+#elif JUCE_LINUX || JUCE_BSD
+#if defined(__aarch64__)
     const auto expected = bundle.getChildFile ("Contents/aarch64-linux").getChildFile (name + ".so");
-    #else
+#else
     const auto expected = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (name + ".so");
-    #endif
-   #else
+#endif
+#else
     const auto expected = bundle.getChildFile ("Contents/MacOS").getChildFile (name);
-   #endif
+#endif
 
     return expected;
 }
@@ -354,11 +354,11 @@ std::unique_ptr<Vst3Module> Vst3Module::open (const juce::File& path, juce::Stri
     module->readFactory();
 
     // JUCE's host wants the bundle on Linux and the library inside it on Windows.
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     const auto juceTarget = module->libraryFile;
-   #else
+#else
     const auto juceTarget = module->bundle;
-   #endif
+#endif
 
     juce::OwnedArray<juce::PluginDescription> types;
     module->format.findAllTypesForFile (types, juceTarget.getFullPathName());
@@ -391,7 +391,7 @@ void Vst3Module::readFactory()
     }
 
     // The module's own start and stop calls, around the factory queries, as a host makes them.
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     auto initDll = library.findFunction<InitDllFunction> ("InitDll");
     auto exitDll = library.findFunction<InitDllFunction> ("ExitDll");
     if (initDll != nullptr && ! initDll())
@@ -399,7 +399,7 @@ void Vst3Module::readFactory()
         data.error = "InitDll returned false";
         return;
     }
-   #elif JUCE_LINUX || JUCE_BSD
+#elif JUCE_LINUX || JUCE_BSD
     auto moduleEntry = library.findFunction<ModuleEntryFunction> ("ModuleEntry");
     auto moduleExit = library.findFunction<ModuleExitFunction> ("ModuleExit");
     if (moduleEntry != nullptr && ! moduleEntry (library.getNativeHandle()))
@@ -407,7 +407,7 @@ void Vst3Module::readFactory()
         data.error = "ModuleEntry returned false";
         return;
     }
-   #endif
+#endif
 
     {
         Released<Steinberg::IPluginFactory> factory { getFactory() };
@@ -489,13 +489,13 @@ void Vst3Module::readFactory()
         }
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     if (exitDll != nullptr)
         exitDll();
-   #elif JUCE_LINUX || JUCE_BSD
+#elif JUCE_LINUX || JUCE_BSD
     if (moduleExit != nullptr)
         moduleExit();
-   #endif
+#endif
 }
 
 std::vector<InfoLine> Vst3Module::describe()

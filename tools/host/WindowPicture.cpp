@@ -1,10 +1,10 @@
 #include "tools/host/WindowPicture.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
- #include <X11/Xutil.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #elif JUCE_WINDOWS
- #include <windows.h>
+#include <windows.h>
 #endif
 
 namespace quenta::host
@@ -46,9 +46,7 @@ juce::Image readBackWindow (juce::Component& window, juce::String& error)
             for (int x = 0; x < attributes.width; ++x)
             {
                 const auto p = XGetPixel (ximage, x, y);
-                pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & ximage->red_mask) >> 16),
-                                                           (juce::uint8) ((p & ximage->green_mask) >> 8),
-                                                           (juce::uint8) (p & ximage->blue_mask)));
+                pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & ximage->red_mask) >> 16), (juce::uint8) ((p & ximage->green_mask) >> 8), (juce::uint8) (p & ximage->blue_mask)));
             }
         XDestroyImage (ximage);
     }

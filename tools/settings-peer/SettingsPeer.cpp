@@ -30,9 +30,11 @@ int main (int argc, char** argv)
     folder.deleteRecursively();
 
     if (failure.isEmpty())
-        std::cout << "settings round trip: " << log << std::endl << "1 passed, 0 failed" << std::endl;
+        std::cout << "settings round trip: " << log << std::endl
+                  << "1 passed, 0 failed" << std::endl;
     else
-        std::cout << "settings round trip FAILED: " << failure << std::endl << "0 passed, 1 failed" << std::endl;
+        std::cout << "settings round trip FAILED: " << failure << std::endl
+                  << "0 passed, 1 failed" << std::endl;
 
     return failure.isEmpty() ? 0 : 1;
 }

@@ -9,32 +9,32 @@ namespace ppf
 {
 namespace
 {
-    juce::Range<float> limitsOf (const ParameterFloat& parameter)
-    {
-        const auto& r = parameter.getNormalisableRange();
-        return { r.start, juce::jmax (r.start, r.end) };
-    }
+juce::Range<float> limitsOf (const ParameterFloat& parameter)
+{
+    const auto& r = parameter.getNormalisableRange();
+    return { r.start, juce::jmax (r.start, r.end) };
+}
 
-    float clampedTo (juce::Range<float> limits, float v)
-    {
-        return v < limits.getStart() ? limits.getStart() : juce::jmin (limits.getEnd(), v);
-    }
+float clampedTo (juce::Range<float> limits, float v)
+{
+    return v < limits.getStart() ? limits.getStart() : juce::jmin (limits.getEnd(), v);
+}
 
-    // A value beyond the pad's axis maps to its edge (JUCE asserts on it in debug builds).
-    float proportionOf (const juce::NormalisableRange<float>& axis, float v)
-    {
-        return axis.convertTo0to1 (juce::jlimit (axis.start, axis.end, v));
-    }
+// A value beyond the pad's axis maps to its edge (JUCE asserts on it in debug builds).
+float proportionOf (const juce::NormalisableRange<float>& axis, float v)
+{
+    return axis.convertTo0to1 (juce::jlimit (axis.start, axis.end, v));
+}
 
-    // Sets the flag for a scope and puts the previous value back afterwards.
-    struct ScopedFlag
-    {
-        explicit ScopedFlag (std::atomic<bool>& f) : flag (f), previous (f.exchange (true)) {}
-        ~ScopedFlag() { flag.store (previous); }
+// Sets the flag for a scope and puts the previous value back afterwards.
+struct ScopedFlag
+{
+    explicit ScopedFlag (std::atomic<bool>& f) : flag (f), previous (f.exchange (true)) {}
+    ~ScopedFlag() { flag.store (previous); }
 
-        std::atomic<bool>& flag;
-        const bool previous;
-    };
+    std::atomic<bool>& flag;
+    const bool previous;
+};
 } // namespace
 
 AttachedHandle::AttachedHandle (XYPadComponent& p, ParameterFloat* x, ParameterFloat* y)

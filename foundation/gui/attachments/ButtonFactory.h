@@ -9,7 +9,7 @@ namespace ppf
 class Parameter;
 
 // Makes the button for one option of a toggle group; the caller takes the button over.
-using ButtonFactory = std::function<juce::Button* (int index, juce::StringRef text, Parameter* parameter)>;
+using ButtonFactory = std::function<juce::Button*(int index, juce::StringRef text, Parameter* parameter)>;
 
 // A juce::TextButton whose name, text and tooltip are the option's text.
 juce::Button* makeDefaultButton (int index, juce::StringRef text, Parameter* parameter);

@@ -10,8 +10,8 @@ namespace ppf
 // Keeps a slider and a Bool parameter in step; the slider steps through the values 0 and 1.
 // The slider's drags are the parameter's change gestures.
 class PluginParameterBoolSliderAttachment : public SliderAttachmentCommonBase,
-                                             private ParameterBool::Listener,
-                                             private juce::Slider::Listener
+                                            private ParameterBool::Listener,
+                                            private juce::Slider::Listener
 {
 public:
     PluginParameterBoolSliderAttachment (ParameterBool& parameter, juce::Slider& slider);

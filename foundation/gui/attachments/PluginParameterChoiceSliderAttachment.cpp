@@ -8,11 +8,11 @@ namespace ppf
 {
 namespace
 {
-    // Halves away from zero; a non-finite value gives -1, which is no choice.
-    int nearestIndex (double v)
-    {
-        return std::isfinite (v) ? (int) std::round (v) : -1;
-    }
+// Halves away from zero; a non-finite value gives -1, which is no choice.
+int nearestIndex (double v)
+{
+    return std::isfinite (v) ? (int) std::round (v) : -1;
+}
 } // namespace
 
 PluginParameterChoiceSliderAttachment::PluginParameterChoiceSliderAttachment (ParameterChoice& p, juce::Slider& s)

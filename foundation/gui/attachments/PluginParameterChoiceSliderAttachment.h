@@ -10,8 +10,8 @@ namespace ppf
 // Keeps a slider and a Choice parameter in step; the slider steps through the choice indices.
 // The slider's drags are the parameter's change gestures.
 class PluginParameterChoiceSliderAttachment : public SliderAttachmentCommonBase,
-                                             private ParameterChoice::Listener,
-                                             private juce::Slider::Listener
+                                              private ParameterChoice::Listener,
+                                              private juce::Slider::Listener
 {
 public:
     PluginParameterChoiceSliderAttachment (ParameterChoice& parameter, juce::Slider& slider);

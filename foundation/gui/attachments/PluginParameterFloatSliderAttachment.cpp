@@ -13,8 +13,7 @@ PluginParameterFloatSliderAttachment::PluginParameterFloatSliderAttachment (Para
     slider.setTooltip (descriptionTooltip (definition.description));
 
     // NaN and infinity pass the range's snapping unchanged: an unreadable entry keeps the value.
-    slider.valueFromTextFunction = [textToValue = definition.textToValue, &s] (const juce::String& text)
-    {
+    slider.valueFromTextFunction = [textToValue = definition.textToValue, &s] (const juce::String& text) {
         const auto value = textToValue (text);
         return std::isfinite (value) ? (double) value : s.getValue();
     };
@@ -23,10 +22,8 @@ PluginParameterFloatSliderAttachment::PluginParameterFloatSliderAttachment (Para
 
     const auto range = definition.getNormalisableRange();
 
-    auto mapped = [range] (auto operation)
-    {
-        return [r = range, operation] (double start, double end, double v) mutable
-        {
+    auto mapped = [range] (auto operation) {
+        return [r = range, operation] (double start, double end, double v) mutable {
             r.start = (float) start;
             r.end = (float) end;
             return (double) operation (r, (float) v);

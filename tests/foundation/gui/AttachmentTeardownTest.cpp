@@ -118,7 +118,13 @@ const WidgetKind kinds[] {
 
 TEST (AttachmentTeardown, EveryWidgetKindInEveryStateLeavesNothingBehind)
 {
-    enum State { idle, editing, editingWithChangeQueued, afterGesture };
+    enum State
+    {
+        idle,
+        editing,
+        editingWithChangeQueued,
+        afterGesture
+    };
 
     for (const auto& kind : kinds)
     {

@@ -24,12 +24,9 @@ struct Fixture
 
         ppf::appendParameterDefs (
             list,
-            ppf::ParameterFloatDef ("mix", "Mix").withRange (0.0f, 1.0f).withDefaultValue (0.5f)
-                .withDescription ({ "  Dry/wet mix", "of the reverb  " }).withMode (ParameterMode::automatable).finalize(),
-            ppf::ParameterFloatDef ("freq", "Freq").withRange (20.0f, 20000.0f).withDefaultValue (1000.0f)
-                .withRangeType (RT::log10).withDescription ({ "Frequency" }).withMode (ParameterMode::automatable).finalize(),
-            ppf::ParameterBoolDef ("bypass", "Bypass").withDefaultValue (false)
-                .withDescription ({ "Bypass", "the reverb" }).withMode (ParameterMode::automatable).finalize(),
+            ppf::ParameterFloatDef ("mix", "Mix").withRange (0.0f, 1.0f).withDefaultValue (0.5f).withDescription ({ "  Dry/wet mix", "of the reverb  " }).withMode (ParameterMode::automatable).finalize(),
+            ppf::ParameterFloatDef ("freq", "Freq").withRange (20.0f, 20000.0f).withDefaultValue (1000.0f).withRangeType (RT::log10).withDescription ({ "Frequency" }).withMode (ParameterMode::automatable).finalize(),
+            ppf::ParameterBoolDef ("bypass", "Bypass").withDefaultValue (false).withDescription ({ "Bypass", "the reverb" }).withMode (ParameterMode::automatable).finalize(),
             ppf::ParameterBoolDef ("density", "Density").withDefaultValue (true).withMode (ParameterMode::nonAutomatable).finalize(),
             ppftest::analyzerModeDef());
 
@@ -37,7 +34,10 @@ struct Fixture
     }
 
     template <typename T = ppf::Parameter>
-    T& parameter (juce::StringRef id) { return *bundle.getParameterAs<T> (id); }
+    T& parameter (juce::StringRef id)
+    {
+        return *bundle.getParameterAs<T> (id);
+    }
 
     ppf::ParameterFloat& mix() { return parameter<ppf::ParameterFloat> ("mix"); }
     ppf::ParameterFloat& freq() { return parameter<ppf::ParameterFloat> ("freq"); }

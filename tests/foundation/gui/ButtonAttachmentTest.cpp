@@ -134,8 +134,10 @@ TEST (ButtonAttachment, ChoiceButtonStepsThroughTheChoicesAndWraps)
 
     f.clock.advance (500);
     const std::vector<ppftest::Event> expected {
-        { ppftest::Event::began }, { ppftest::Event::changed, 0.0, "Impulse Response" },
-        { ppftest::Event::changed, 1.0, "Spectrum" }, { ppftest::Event::ended },
+        { ppftest::Event::began },
+        { ppftest::Event::changed, 0.0, "Impulse Response" },
+        { ppftest::Event::changed, 1.0, "Spectrum" },
+        { ppftest::Event::ended },
     };
     EXPECT_EQ (events.get(), expected);
     f.analyzerMode().removeListener (&events);

@@ -24,7 +24,8 @@ std::vector<juce::Point<float>> verticesOf (const juce::Path& path, int& closes)
 }
 } // namespace
 
-class GuiResourcesTest : public GuiTest {};
+class GuiResourcesTest : public GuiTest
+{};
 
 TEST_F (GuiResourcesTest, EmbeddedFontIsNotoSansRegular)
 {
@@ -75,16 +76,10 @@ TEST_F (GuiResourcesTest, GivenPolygonsAreStoredVertexByVertex)
         std::vector<juce::Point<float>> vertices;
     };
     const std::vector<Case> cases {
-        { "tick", tickIconData, 86,
-          { { 12.7f, 14.2f }, { 16.9f, 10.0f }, { 15.5f, 8.6f }, { 11.3f, 12.8f }, { 9.2f, 10.7f }, { 7.8f, 12.1f },
-            { 9.9f, 14.2f }, { 11.3f, 15.6f } } },
-        { "combo box arrow", comboBoxArrowIconData, 86,
-          { { 12.729f, 14.203f }, { 15.925f, 11.008f }, { 14.523f, 9.605f }, { 11.327f, 12.802f },
-            { 8.131f, 9.605f }, { 6.729f, 11.008f }, { 9.925f, 14.203f }, { 11.327f, 15.605f } } },
-        { "menu scroll up", menuScrollUpIconData, 68,
-          { { 9.65f, 8.35f }, { 6.0f, 4.71f }, { 2.35f, 8.35f }, { 1.65f, 7.65f }, { 6.0f, 3.29f }, { 10.35f, 7.65f } } },
-        { "menu scroll down", menuScrollDownIconData, 68,
-          { { 2.35f, 3.65f }, { 6.0f, 7.29f }, { 9.65f, 3.65f }, { 10.35f, 4.35f }, { 6.0f, 8.71f }, { 1.65f, 4.35f } } },
+        { "tick", tickIconData, 86, { { 12.7f, 14.2f }, { 16.9f, 10.0f }, { 15.5f, 8.6f }, { 11.3f, 12.8f }, { 9.2f, 10.7f }, { 7.8f, 12.1f }, { 9.9f, 14.2f }, { 11.3f, 15.6f } } },
+        { "combo box arrow", comboBoxArrowIconData, 86, { { 12.729f, 14.203f }, { 15.925f, 11.008f }, { 14.523f, 9.605f }, { 11.327f, 12.802f }, { 8.131f, 9.605f }, { 6.729f, 11.008f }, { 9.925f, 14.203f }, { 11.327f, 15.605f } } },
+        { "menu scroll up", menuScrollUpIconData, 68, { { 9.65f, 8.35f }, { 6.0f, 4.71f }, { 2.35f, 8.35f }, { 1.65f, 7.65f }, { 6.0f, 3.29f }, { 10.35f, 7.65f } } },
+        { "menu scroll down", menuScrollDownIconData, 68, { { 2.35f, 3.65f }, { 6.0f, 7.29f }, { 9.65f, 3.65f }, { 10.35f, 4.35f }, { 6.0f, 8.71f }, { 1.65f, 4.35f } } },
     };
     for (const auto& c : cases)
     {
@@ -145,13 +140,20 @@ TEST_F (GuiResourcesTest, CommittedIconsMatchTheirGenerator)
 {
     // Fails when a drawing changed without regenerating resources/icons/IconData.cpp.
     const std::map<juce::String, const IconData*> committed {
-        { "tickIconData", &tickIconData }, { "comboBoxArrowIconData", &comboBoxArrowIconData },
-        { "menuScrollUpIconData", &menuScrollUpIconData }, { "menuScrollDownIconData", &menuScrollDownIconData },
-        { "handleLeftArrowIconData", &handleLeftArrowIconData }, { "handleRightArrowIconData", &handleRightArrowIconData },
-        { "presetMenuIconData", &presetMenuIconData }, { "presetPreviousIconData", &presetPreviousIconData },
-        { "presetNextIconData", &presetNextIconData }, { "lockedIconData", &lockedIconData },
-        { "unlockedIconData", &unlockedIconData }, { "bypassIconData", &bypassIconData },
-        { "settingsIconData", &settingsIconData }, { "tutorialPreviousIconData", &tutorialPreviousIconData },
+        { "tickIconData", &tickIconData },
+        { "comboBoxArrowIconData", &comboBoxArrowIconData },
+        { "menuScrollUpIconData", &menuScrollUpIconData },
+        { "menuScrollDownIconData", &menuScrollDownIconData },
+        { "handleLeftArrowIconData", &handleLeftArrowIconData },
+        { "handleRightArrowIconData", &handleRightArrowIconData },
+        { "presetMenuIconData", &presetMenuIconData },
+        { "presetPreviousIconData", &presetPreviousIconData },
+        { "presetNextIconData", &presetNextIconData },
+        { "lockedIconData", &lockedIconData },
+        { "unlockedIconData", &unlockedIconData },
+        { "bypassIconData", &bypassIconData },
+        { "settingsIconData", &settingsIconData },
+        { "tutorialPreviousIconData", &tutorialPreviousIconData },
         { "tutorialNextIconData", &tutorialNextIconData },
     };
     const auto icons = quenta::gui_resources::makeIcons();

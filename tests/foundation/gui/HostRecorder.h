@@ -11,7 +11,12 @@ namespace attachtest
 class HostRecorder : private juce::AudioProcessorListener
 {
 public:
-    enum Kind { begin, end, value };
+    enum Kind
+    {
+        begin,
+        end,
+        value
+    };
 
     struct Entry
     {

@@ -34,11 +34,11 @@ TEST (LabelAttachment, TypedTextSetsTheParameterAndTheLabelShowsItsOwnText)
 
     const Case cases[] {
         { "mix", "2", 1.0f, "1.00000", 1 },
-        { "mix", "0.5", 0.5f, "0.50000", 0 },          // the value it has: nothing written
+        { "mix", "0.5", 0.5f, "0.50000", 0 }, // the value it has: nothing written
         { "mix", " 0.25 ", 0.25f, "0.25000", 1 },
         { "mix", "-3", 0.0f, "0.00000", 1 },
         { "bypass", "On", 1.0f, "On", 1 },
-        { "bypass", "yes", 0.0f, "Off", 0 },           // not the "on" text: false, as it is
+        { "bypass", "yes", 0.0f, "Off", 0 }, // not the "on" text: false, as it is
         { "analyzerMode", "spectrum", 0.5f, "Spectrum", -1 },
         { "analyzerMode", "Waveform", 1.0f, "Waveform", -1 },
         { "analyzerMode", "nonsense", 0.0f, "Impulse Response", -1 }, // the default choice
@@ -141,10 +141,38 @@ TEST (LabelAttachment, HostileTextsLeaveEveryParameterFiniteAndInRange)
         digits << juce::String::charToString ((juce::juce_wchar) ('0' + (i * 7) % 10));
 
     const juce::String texts[] {
-        "", " ", "\t\n", "nan", "NaN", "-nan", "nan(0x1)", "inf", "-inf", "+inf", "infinity", "1e40", "-1e40",
-        "1e-50", "nan1 kHz", "-inf dB", "1e", "--1", "0x10", "1,5", "-0", "+", ".", "9" + digits, "-" + digits,
-        "0." + digits, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac \xe4\xb8\x80")),
-        juce::String (juce::CharPointer_UTF8 ("\xef\xbc\x91")), "On", "Spectrum", "20000", "-20000",
+        "",
+        " ",
+        "\t\n",
+        "nan",
+        "NaN",
+        "-nan",
+        "nan(0x1)",
+        "inf",
+        "-inf",
+        "+inf",
+        "infinity",
+        "1e40",
+        "-1e40",
+        "1e-50",
+        "nan1 kHz",
+        "-inf dB",
+        "1e",
+        "--1",
+        "0x10",
+        "1,5",
+        "-0",
+        "+",
+        ".",
+        "9" + digits,
+        "-" + digits,
+        "0." + digits,
+        juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac \xe4\xb8\x80")),
+        juce::String (juce::CharPointer_UTF8 ("\xef\xbc\x91")),
+        "On",
+        "Spectrum",
+        "20000",
+        "-20000",
     };
 
     Fixture f;

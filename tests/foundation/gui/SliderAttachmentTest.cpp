@@ -65,10 +65,10 @@ TEST (SliderAttachment, RangesTextsAndDefaultsPerKind)
     }
 
     Slider mode (f.bundle, "analyzerMode");
-    EXPECT_EQ (mode.getTextFromValue (1.5), "Waveform");     // halves away from zero
+    EXPECT_EQ (mode.getTextFromValue (1.5), "Waveform"); // halves away from zero
     EXPECT_EQ (mode.getValueFromText ("nonsense"), -1.0);
     Slider density (f.bundle, "density");
-    EXPECT_EQ (density.getTextFromValue (0.5), "On");         // 0.5 counts as true
+    EXPECT_EQ (density.getTextFromValue (0.5), "On"); // 0.5 counts as true
     EXPECT_EQ (density.getTextFromValue (0.49), "Off");
 }
 
@@ -242,7 +242,11 @@ TEST (SliderAttachment, ReplacingTheParameterInstallsTheNewAttachmentFirst)
     {
         explicit Probe (juce::Slider& s) : slider (s) {}
         void parameterChanged (juce::StringRef, float) override {}
-        void changeGestureEnded (juce::StringRef) override { maximumAtEnd = slider.getMaximum(); tooltipAtEnd = slider.getTooltip(); }
+        void changeGestureEnded (juce::StringRef) override
+        {
+            maximumAtEnd = slider.getMaximum();
+            tooltipAtEnd = slider.getTooltip();
+        }
         juce::Slider& slider;
         double maximumAtEnd = 0.0;
         juce::String tooltipAtEnd;

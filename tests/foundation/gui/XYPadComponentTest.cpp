@@ -66,9 +66,9 @@ TEST_F (XYPadComponentTest, NormalisedPositionOfTheCentre)
         float x, y;
     };
     const Case cases[] {
-        { { 100, 0 }, 0.5f, 1.0f },  // top edge
+        { { 100, 0 }, 0.5f, 1.0f },   // top edge
         { { 100, 100 }, 0.5f, 0.0f }, // bottom edge
-        { { 0, 50 }, 0.0f, 0.5f },   // left edge
+        { { 0, 50 }, 0.0f, 0.5f },    // left edge
         { { 200, 25 }, 1.0f, 0.75f },
     };
     for (const auto& c : cases)

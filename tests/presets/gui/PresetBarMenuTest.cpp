@@ -214,7 +214,7 @@ TEST_F (PresetMenu, SaveAsOverAnExistingNameAsksFirst)
     {
         const char* typed;
         bool asked;
-        int answerGiven;  // to the question
+        int answerGiven; // to the question
         bool overwritten;
         const char* finalMessage; // empty: no window after the question
     };
@@ -222,7 +222,7 @@ TEST_F (PresetMenu, SaveAsOverAnExistingNameAsksFirst)
     const Case cases[] = {
         { "Mine", true, 1, true, "SUCCESS: Saved as preset... Mine" },
         { "Mine", true, 2, false, "ERROR: Failed to save as new preset!" },
-        { "Mine", true, 0, false, "" },                                   // Cancel writes nothing
+        { "Mine", true, 0, false, "" }, // Cancel writes nothing
         { "Halls\\Big Hall", true, 1, false, "ERROR: Failed to save as new preset!" },
         { "Halls\\Big Hall", true, 2, false, "ERROR: Failed to save as new preset!" },
         { "mine", false, 0, false, nullptr }, // case variant: not asked; a new file only where names keep case

@@ -17,14 +17,16 @@ TEST (PresetMenuOrder, DocumentedOrderOfUserEntries)
 
     // a comes strictly before b.
     const Case cases[] = {
+        // clang-format off
         { "A\\y", "z" },                 // categorised before uncategorised
         { "a2", "a10" },                 // natural order without category
         { "A\\x 2", "A\\x 10" },         // same category: natural order of the names
         { "A\\Sub\\w", "A\\y" },         // sub-category before its parent's presets
+        // clang-format on
         { "A\\B\\C\\x", "A\\B\\y" },
-        { "A\\Sub\\w", "B\\x" },         // otherwise natural order of categories
+        { "A\\Sub\\w", "B\\x" }, // otherwise natural order of categories
         { "Cat 2\\x", "Cat 10\\x" },
-        { "drums\\x", "Drums\\y" },      // case is ignored
+        { "drums\\x", "Drums\\y" }, // case is ignored
         { "Drums\\Kick\\x", "Drums\\y" },
         { "Drums\\y", "Drums 2\\z" },
     };

@@ -42,18 +42,17 @@ void Runner::checkAutomation()
 
             std::atomic<bool> automating { true };
             std::atomic<int> changes { 0 }, passes { 0 }, calls { 0 };
-            std::thread automation ([&]
-                                    {
-                                        juce::Random random ((juce::int64) k + 99);
-                                        while (automating.load())
-                                        {
-                                            for (auto i : indices)
-                                                instance->setParameterValue (i, random.nextFloat());
-                                            changes.fetch_add ((int) indices.size());
-                                            passes.fetch_add (1);
-                                            std::this_thread::yield();
-                                        }
-                                    });
+            std::thread automation ([&] {
+                juce::Random random ((juce::int64) k + 99);
+                while (automating.load())
+                {
+                    for (auto i : indices)
+                        instance->setParameterValue (i, random.nextFloat());
+                    changes.fetch_add ((int) indices.size());
+                    passes.fetch_add (1);
+                    std::this_thread::yield();
+                }
+            });
 
             // The audio starts once every parameter was set once, and goes on (the plan
             // again and again) until the plan ran through and the parameters were set 10
@@ -69,8 +68,7 @@ void Runner::checkAutomation()
             settings.seed = (juce::int64) k;
             settings.loopUntilStopped = true;
             juce::Random audioThreadRandom ((juce::int64) k + 7);
-            settings.beforeCall = [&]
-            {
+            settings.beforeCall = [&] {
                 while (passes.load() == 0 && ! indices.empty())
                     std::this_thread::yield();
                 if (changesInProcessCalls)
@@ -84,17 +82,14 @@ void Runner::checkAutomation()
 
             int passesAtStart = -1;
             RunResult run;
-            audioThread.run ([&] (const std::atomic<bool>& stop)
-                             {
+            audioThread.run ([&] (const std::atomic<bool>& stop) {
                                  settings.stop = &stop;
-                                 run = runPlan (*instance, plan, settings, layout.input, layout.output);
-                             },
-                             [&]
-                             {
-                                 if (passesAtStart < 0 && calls.load() > 0)
-                                     passesAtStart = passes.load();
-                                 return passesAtStart < 0 || calls.load() < callsPerPlan || passes.load() - passesAtStart < 10;
-                             });
+                                 run = runPlan (*instance, plan, settings, layout.input, layout.output); },
+                             [&] {
+                if (passesAtStart < 0 && calls.load() > 0)
+                    passesAtStart = passes.load();
+                return passesAtStart < 0 || calls.load() < callsPerPlan || passes.load() - passesAtStart < 10;
+            });
 
             automating.store (false);
             automation.join();
@@ -129,7 +124,8 @@ void Runner::checkAutomation()
                            + ": every parameter automated " + (changesInProcessCalls ? "through every process call's parameter changes and " : "")
                            + "from another thread, output finite, without denormals"
                            + (judgeCounts ? (judgeLocks ? ", no allocation, message post or lock beyond the host's own"
-                                                        : ", no allocation or message post beyond the host's own") : ""),
+                                                        : ", no allocation or message post beyond the host's own")
+                                          : ""),
                        problem.isEmpty(),
                        problem.isEmpty() ? juce::String (changes.load()) + " changes over " + juce::String (run.numCalls) + " calls" : problem);
         }

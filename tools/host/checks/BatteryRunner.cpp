@@ -10,12 +10,12 @@ namespace quenta::host::Battery
 {
 bool hasDisplay()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     const auto* display = std::getenv ("DISPLAY");
     return display != nullptr && *display != 0;
-   #else
+#else
     return true;
-   #endif
+#endif
 }
 
 std::unique_ptr<PluginInstance> Runner::create (const juce::String& what)
@@ -51,11 +51,10 @@ const LayoutCase& Runner::stereoLayout() const
 RunResult Runner::runOnAudioThread (PluginInstance& instance, const Plan& plan, RunSettings settings, const LayoutCase& layout)
 {
     RunResult result;
-    audioThread.run ([&] (const std::atomic<bool>& stop)
-                     {
-                         settings.stop = &stop;
-                         result = runPlan (instance, plan, settings, layout.input, layout.output);
-                     });
+    audioThread.run ([&] (const std::atomic<bool>& stop) {
+        settings.stop = &stop;
+        result = runPlan (instance, plan, settings, layout.input, layout.output);
+    });
     return result;
 }
 
@@ -169,8 +168,7 @@ Runner::Allowance Runner::measureAllowance (const LayoutCase& layout, const Conf
     settings.countAllocationsAndLocks = true;
     settings.beforeCall = nullptr;
     if (automateInProcessCalls)
-        settings.beforeCall = [&]
-        {
+        settings.beforeCall = [&] {
             high = ! high;
             for (auto i : indices)
                 baseline->setParameterValue (i, high ? 0.75f : 0.25f);

@@ -17,7 +17,7 @@ void Runner::checkLargerBlocks()
         if (probe != nullptr && ! probe->acceptsBlocksLargerThanPrepared())
         {
             log.note (getFormatName (options.format) + " forbids blocks longer than prepared (JUCE's VST3 wrapper would overrun its own "
-                      "buffers before the plug-in saw them): checked on VST2 and on the processor itself");
+                                                       "buffers before the plug-in saw them): checked on VST2 and on the processor itself");
             return;
         }
     }

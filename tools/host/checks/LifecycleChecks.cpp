@@ -146,26 +146,25 @@ void Runner::checkTwoInstances()
 
     // `a` gets noise, `b` silence, block by block in turns, on one audio thread.
     RunResult runA, runB;
-    audioThread.run ([&] (const std::atomic<bool>&)
-                     {
-                         RunSettings settingsA, settingsB;
-                         settingsA.blockSize = 512;
-                         settingsB.blockSize = 64;
-                         const Plan noise { { Part::noise, 512 } }, quiet { { Part::silence, 512 } };
-                         RunResult ra, rb;
-                         bool finiteA = true, silentB = true;
-                         for (int i = 0; i < 20; ++i)
-                         {
-                             ra = runPlan (*a, noise, settingsA, stereo.input, stereo.output);
-                             rb = runPlan (*b, quiet, settingsB, stereo.input, stereo.output);
-                             finiteA = finiteA && ra.finite;
-                             silentB = silentB && rb.finite && levelsOf (rb, 0, stereo.output).loudest == 0.0f;
-                         }
-                         runA = ra;
-                         runA.finite = finiteA;
-                         runB = rb;
-                         runB.finite = silentB;
-                     });
+    audioThread.run ([&] (const std::atomic<bool>&) {
+        RunSettings settingsA, settingsB;
+        settingsA.blockSize = 512;
+        settingsB.blockSize = 64;
+        const Plan noise { { Part::noise, 512 } }, quiet { { Part::silence, 512 } };
+        RunResult ra, rb;
+        bool finiteA = true, silentB = true;
+        for (int i = 0; i < 20; ++i)
+        {
+            ra = runPlan (*a, noise, settingsA, stereo.input, stereo.output);
+            rb = runPlan (*b, quiet, settingsB, stereo.input, stereo.output);
+            finiteA = finiteA && ra.finite;
+            silentB = silentB && rb.finite && levelsOf (rb, 0, stereo.output).loudest == 0.0f;
+        }
+        runA = ra;
+        runA.finite = finiteA;
+        runB = rb;
+        runB.finite = silentB;
+    });
 
     log.check ("two instances in one process: one processing noise, the other silence, in turns: the other stays silent",
                runA.finite && runB.finite);

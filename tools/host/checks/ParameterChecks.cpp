@@ -91,13 +91,11 @@ void Runner::checkParameter (PluginInstance& instance, const Expected::Parameter
     if (std::abs (value - defaultNormalised) > 1.0e-4f)
         problems.add ("starts at " + juce::String (value, 5) + ", not " + juce::String (defaultNormalised, 5));
 
-    auto textAt = [&] (float v)
-    {
+    auto textAt = [&] (float v) {
         instance.setParameterValue (index, v);
         return instance.getParameterText (index);
     };
-    auto expectText = [&] (const juce::String& where, const juce::String& actual, const char* wanted)
-    {
+    auto expectText = [&] (const juce::String& where, const juce::String& actual, const char* wanted) {
         if (actual != wanted)
             problems.add (where + " \"" + actual + "\", not \"" + wanted + "\"");
     };

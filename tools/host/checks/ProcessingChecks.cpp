@@ -130,34 +130,30 @@ void Runner::checkCounter()
     std::atomic<bool> counting { false }, otherDone { false };
     AudioThreadCounter::Counts seenFromOther { -1, -1 }, counted;
 
-    auto work = [&]
-    {
+    auto work = [&] {
         std::free (sink = std::malloc (64));
         ::operator delete (sink = ::operator new (64));
         const juce::ScopedLock lock (section);
     };
 
-    audioThread.run ([&] (const std::atomic<bool>&)
-                     {
+    audioThread.run ([&] (const std::atomic<bool>&) {
                          AudioThreadCounter::start();
                          counting.store (true);
                          while (! otherDone.load())
                              std::this_thread::yield();
                          seenFromOther = AudioThreadCounter::peek();
                          work();
-                         counted = AudioThreadCounter::stop();
-                     },
-                     [&]
-                     {
-                         if (! counting.load())
-                             return true;
-                         if (! otherDone.load())
-                         {
-                             work();
-                             otherDone.store (true);
-                         }
-                         return false;
-                     });
+                         counted = AudioThreadCounter::stop(); },
+                     [&] {
+        if (! counting.load())
+            return true;
+        if (! otherDone.load())
+        {
+            work();
+            otherDone.store (true);
+        }
+        return false;
+    });
 
     log.check ("audio-thread counter sees the audio thread's malloc, operator new and lock, and none of another thread",
                seenFromOther.allocations == 0 && seenFromOther.locks == 0 && counted.allocations == 2 && counted.locks == 1,

@@ -54,8 +54,7 @@ void Runner::checkPrograms()
 
         // What the program set, as the plug-in saves it (JUCE's VST3 host on Linux learns of
         // values that the plug-in changes itself only later, so its own copies are no guide).
-        auto settingsProblem = [&]
-        {
+        auto settingsProblem = [&] {
             const auto state = parseBinaryXml (splitChunk (instance->getState(), options.format).pluginPart);
             const auto* parameters = state != nullptr ? state->getChildByName ("parameters") : nullptr;
             const auto* values = parameters != nullptr ? parameters->getChildByName ("STATE") : nullptr;

@@ -20,10 +20,8 @@ void Runner::checkReproducibleRenders()
         cases.push_back (&*largest);
 
     // Settings away from the defaults, with movement, as host edits.
-    const std::pair<const char*, float> settings[] = { { "Size", 0.35f }, { "Decay", 0.45f }, { "Movement", 0.8f },
-                                                       { "Diffusion", 0.8f }, { "Mix", 0.6f } };
-    const auto apply = [&] (PluginInstance& instance, float offset)
-    {
+    const std::pair<const char*, float> settings[] = { { "Size", 0.35f }, { "Decay", 0.45f }, { "Movement", 0.8f }, { "Diffusion", 0.8f }, { "Mix", 0.6f } };
+    const auto apply = [&] (PluginInstance& instance, float offset) {
         for (const auto& [name, value] : settings)
             if (const auto index = findParameterByName (instance, name); index >= 0)
                 instance.setParameterValue (index, std::fmod (value + offset, 1.0f));

@@ -27,12 +27,11 @@ void Runner::checkState()
         // A JUCE plug-in on Linux may run its own message thread: what the constructor left
         // to it (the first preset's notification) comes a moment later.
         juce::StringArray problems;
-        waitFor (*fresh, [&]
-                 {
-                     freshChunk = fresh->getState();
-                     problems = stateDocumentProblems (splitChunk (freshChunk, options.format).pluginPart);
-                     return problems.isEmpty();
-                 });
+        waitFor (*fresh, [&] {
+            freshChunk = fresh->getState();
+            problems = stateDocumentProblems (splitChunk (freshChunk, options.format).pluginPart);
+            return problems.isEmpty();
+        });
         log.check ("state chunk of a fresh instance: JUCE binary XML, <PluginStateXml verMaj=\"1\" verMin=\"0\"> with every parameter and preset \""
                        + Expected::getProgramNames()[0] + "\"",
                    problems.isEmpty(), problems.joinIntoString ("; "));
@@ -114,8 +113,7 @@ juce::StringArray Runner::stateDocumentProblems (const juce::MemoryBlock& plugin
         }
 
         const auto* discardable = xml->getChildByName ("discardable");
-        auto value = [discardable] (const char* tag)
-        {
+        auto value = [discardable] (const char* tag) {
             const auto* e = discardable != nullptr ? discardable->getChildByName (tag) : nullptr;
             return e != nullptr ? e->getStringAttribute ("value") : juce::String ("(none)");
         };
@@ -160,28 +158,24 @@ void Runner::checkRestoresWhileProcessing (const juce::MemoryBlock& a, const juc
         std::atomic<bool> otherThreadDone { ! fromOtherThread };
 
         RunResult run;
-        audioThread.run ([&] (const std::atomic<bool>& stop)
-                         {
+        audioThread.run ([&] (const std::atomic<bool>& stop) {
                              settings.stop = &stop;
-                             run = runPlan (*instance, plan, settings, layout.input, layout.output);
-                         },
-                         [&]
-                         {
-                             if (restores == numRestores / 2 && fromOtherThread && ! restorer.joinable())
-                                 restorer = std::thread ([&]
-                                                         {
-                                                             for (int i = 0; i < 4; ++i)
-                                                                 instance->setState ((i & 1) != 0 ? a : b);
-                                                             otherThreadDone.store (true);
-                                                         });
-                             if (restores >= numRestores / 2 && ! otherThreadDone.load())
-                                 return true;
-                             if (restores >= numRestores)
-                                 return false;
-                             instance->setState ((restores & 1) != 0 ? a : b);
-                             ++restores;
-                             return true;
-                         });
+                             run = runPlan (*instance, plan, settings, layout.input, layout.output); },
+                         [&] {
+            if (restores == numRestores / 2 && fromOtherThread && ! restorer.joinable())
+                restorer = std::thread ([&] {
+                    for (int i = 0; i < 4; ++i)
+                        instance->setState ((i & 1) != 0 ? a : b);
+                    otherThreadDone.store (true);
+                });
+            if (restores >= numRestores / 2 && ! otherThreadDone.load())
+                return true;
+            if (restores >= numRestores)
+                return false;
+            instance->setState ((restores & 1) != 0 ? a : b);
+            ++restores;
+            return true;
+        });
         if (restorer.joinable())
             restorer.join();
         instance->release();
@@ -199,7 +193,8 @@ void Runner::checkRestoresWhileProcessing (const juce::MemoryBlock& a, const juc
         log.check (layout.name + ", " + config.describe() + ": " + juce::String (numRestores) + " restores"
                        + (fromOtherThread ? " (4 more from another thread)" : "") + " while processing; output finite, last one kept",
                    run.finite && run.denormalFree && difference.isEmpty(),
-                   ! run.finite || ! run.denormalFree ? run.firstProblem : difference.isEmpty() ? juce::String (run.numCalls) + " calls" : difference);
+                   ! run.finite || ! run.denormalFree ? run.firstProblem : difference.isEmpty() ? juce::String (run.numCalls) + " calls"
+                                                                                                : difference);
     }
 }
 
@@ -255,18 +250,14 @@ struct Runner::Corruption
 
 std::vector<Runner::Corruption> Runner::getCorruptions()
 {
-    auto cut = [] (size_t n)
-    {
+    auto cut = [] (size_t n) {
         return [n] (const juce::MemoryBlock& part) { return juce::MemoryBlock (part.getData(), juce::jmin (n, part.getSize())); };
     };
-    auto edited = [] (std::function<juce::String (juce::String)> edit)
-    {
+    auto edited = [] (std::function<juce::String (juce::String)> edit) {
         return [edit] (const juce::MemoryBlock& part) { return makeBinaryXml (edit (binaryXmlText (part))); };
     };
-    auto nestedInParameters = [] (int levels)
-    {
-        return [levels] (juce::String t)
-        {
+    auto nestedInParameters = [] (int levels) {
+        return [levels] (juce::String t) {
             const auto start = t.indexOf ("<parameters>");
             const auto end = t.indexOf ("</parameters>");
             if (start < 0 || end < 0)
@@ -275,10 +266,8 @@ std::vector<Runner::Corruption> Runner::getCorruptions()
                    + juce::String::repeatedString ("</n>", levels) + t.substring (end);
         };
     };
-    auto withValues = [] (const juce::String& value)
-    {
-        return [value] (const juce::MemoryBlock& part)
-        {
+    auto withValues = [] (const juce::String& value) {
+        return [value] (const juce::MemoryBlock& part) {
             auto text = binaryXmlText (part);
             juce::String result;
             for (int pos = 0;;)
@@ -306,52 +295,46 @@ std::vector<Runner::Corruption> Runner::getCorruptions()
         { "length field 0", false, [] (const juce::MemoryBlock& p) { auto c = p; if (c.getSize() >= 8) std::memset ((char*) c.getData() + 4, 0, 4); return c; } },
         { "length field past the end", false, [] (const juce::MemoryBlock& p) { auto c = p; if (c.getSize() >= 8) std::memset ((char*) c.getData() + 4, 0xff, 4); return c; } },
         { "all zero bytes", false, [] (const juce::MemoryBlock& p) { juce::MemoryBlock c (p.getSize(), true); return c; } },
-        { "random bytes", false, [] (const juce::MemoryBlock& p)
-          {
-              juce::MemoryBlock c (p.getSize());
-              juce::Random random (1234);
-              for (size_t i = 0; i < c.getSize(); ++i)
-                  c[i] = (char) random.nextInt (256);
-              return c;
-          } },
-        { "random bytes after a valid header", false, [] (const juce::MemoryBlock& p)
-          {
-              auto c = p;
-              juce::Random random (4321);
-              for (size_t i = 8; i < c.getSize(); ++i)
-                  c[i] = (char) random.nextInt (256);
-              return c;
-          } },
+        { "random bytes", false, [] (const juce::MemoryBlock& p) {
+             juce::MemoryBlock c (p.getSize());
+             juce::Random random (1234);
+             for (size_t i = 0; i < c.getSize(); ++i)
+                 c[i] = (char) random.nextInt (256);
+             return c;
+         } },
+        { "random bytes after a valid header", false, [] (const juce::MemoryBlock& p) {
+             auto c = p;
+             juce::Random random (4321);
+             for (size_t i = 8; i < c.getSize(); ++i)
+                 c[i] = (char) random.nextInt (256);
+             return c;
+         } },
         { "XML without its closing tags", false, edited ([] (juce::String t) { return t.substring (0, t.lastIndexOf ("</")); }) },
         { "other root element", false, edited ([] (juce::String t) { return t.replace ("PluginStateXml", "PluginStateXmX"); }) },
         { "version 2.0", false, edited ([] (juce::String t) { return t.replace ("verMaj=\"1\"", "verMaj=\"2\""); }) },
-        { "a preset value in both sections", false, edited ([] (juce::String t)
-          {
+        { "a preset value in both sections", false, edited ([] (juce::String t) {
               return t.replace ("<discardable>", "<persistent><lastPresetName value=\"x\"/></persistent><discardable>");
           }) },
         { "parameters holding 2000 nested elements", false, edited (nestedInParameters (2000)) },
         { "parameters holding 100000 nested elements", false, edited (nestedInParameters (100000)) },
-        { "an instruction then text in the root", false, edited ([] (juce::String t)
-          {
+        { "an instruction then text in the root", false, edited ([] (juce::String t) {
               return t.replace ("<parameters>", "<?x?>text<parameters>");
           }) },
-        { "an instruction, whitespace and text two levels down", false, edited ([] (juce::String t)
-          {
+        { "an instruction, whitespace and text two levels down", false, edited ([] (juce::String t) {
               return t.replace ("<parameters>", "<parameters><n><?x?> \r\n text</n>");
           }) },
         { "every value not a number", true, withValues ("nan") },
         { "every value 1e30", true, withValues ("1e30") },
         { "every value -1e30", true, withValues ("-1e30") },
         { "every value text", true, withValues ("\xc3\xa9t\xc3\xa9") },
-        { "bytes that are not UTF-8 in the values", true, [withValues] (const juce::MemoryBlock& p)
-          {
-              auto c = withValues ("#####") (p);
-              auto* bytes = static_cast<char*> (c.getData());
-              for (size_t i = 0; i < c.getSize(); ++i)
-                  if (bytes[i] == '#')
-                      bytes[i] = (char) 0xff;
-              return c;
-          } },
+        { "bytes that are not UTF-8 in the values", true, [withValues] (const juce::MemoryBlock& p) {
+             auto c = withValues ("#####") (p);
+             auto* bytes = static_cast<char*> (c.getData());
+             for (size_t i = 0; i < c.getSize(); ++i)
+                 if (bytes[i] == '#')
+                     bytes[i] = (char) 0xff;
+             return c;
+         } },
     };
 }
 

@@ -24,8 +24,7 @@ void Runner::checkTail()
         instance->prepare (rate, 512);
         settle (*instance);
 
-        auto expectTail = [&] (double wanted, const juce::String& what)
-        {
+        auto expectTail = [&] (double wanted, const juce::String& what) {
             const auto tail = instance->getTailSeconds();
             // Hosts get whole samples.
             if (std::abs (tail - wanted) > 1.5 / rate)
