@@ -37,9 +37,10 @@ Usage:
   quenta-host editor <module> --out <file.png> [--scale S] [--seconds S] [--show-tutorial 0|1]
                      [--expect X,Y,AARRGGBB]...
       Opens the module's editor in a window on the display, lets the message loop run (default
-      1 s), and writes a PNG of the window. --scale gives the editor S times its own size, as a
-      host that resizes its window (VST3). --expect checks the picture's pixel at X,Y of the
-      editor's own coordinates (multiplied by S in the picture). --show-tutorial writes the
+      1 s), and writes a PNG of the window. --scale asks for S times the editor's size, as a
+      host that resizes its window (VST3; an editor that cannot be resized keeps its own size).
+      --expect checks the picture's pixel at X,Y of the editor's own coordinates (multiplied by S
+      in the picture). --show-tutorial writes the
       plug-in's shared "showTutorial" setting for this user first (0: the first-use tutorial was
       seen, the editor shows without it).
   quenta-host layouts
