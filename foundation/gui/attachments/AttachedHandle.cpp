@@ -45,7 +45,7 @@ AttachedHandle::AttachedHandle (XYPadComponent& p, ParameterFloat* x, ParameterF
     if (xParameter != nullptr)
     {
         xLimits = limitsOf (*xParameter);
-        xParameter->addListener (this, true);
+        xParameter->addAsyncListener (this, true);
         tooltip = descriptionTooltip (xParameter->getDefinition().description);
 
         if (yParameter == nullptr)
@@ -55,7 +55,7 @@ AttachedHandle::AttachedHandle (XYPadComponent& p, ParameterFloat* x, ParameterF
     if (yParameter != nullptr)
     {
         yLimits = limitsOf (*yParameter);
-        yParameter->addListener (this, true);
+        yParameter->addAsyncListener (this, true);
 
         if (tooltip.isEmpty())
             tooltip = descriptionTooltip (yParameter->getDefinition().description);
@@ -73,21 +73,25 @@ AttachedHandle::~AttachedHandle()
     endDragGesture();
 
     if (xParameter != nullptr)
-        xParameter->removeListener (this);
+        xParameter->removeAsyncListener (this);
 
     if (yParameter != nullptr)
-        yParameter->removeListener (this);
+        yParameter->removeAsyncListener (this);
 
     xParameter = nullptr;
     yParameter = nullptr;
     cancelPendingUpdate();
 }
 
+// An asynchronous listener: called on the message thread, so no other thread ever calls into a
+// handle (one being destroyed included) and automation on the audio thread posts nothing. The
+// handle's own writes come back here later: they leave it where the drag put it.
 void AttachedHandle::parameterChanged (juce::StringRef, float)
 {
-    // Only the message thread writes from the handle; a change from another thread during a
-    // drag must still reach the handle.
-    if (isUpdatingPosition.load() && juce::MessageManager::existsAndIsCurrentThread())
+    const auto ownWrite = (xParameter == nullptr || xParameter->getValue() == writtenX)
+                          && (yParameter == nullptr || yParameter->getValue() == writtenY);
+
+    if (isUpdatingPosition.load() || ownWrite)
         return;
 
     triggerAsyncUpdate();
@@ -163,10 +167,16 @@ void AttachedHandle::moved()
     const ScopedFlag updating (isUpdatingPosition);
 
     if (xParameter != nullptr)
+    {
         xParameter->setValue (clampedTo (xLimits, pad.xRange.convertFrom0to1 (getNormalisedX())));
+        writtenX = xParameter->getValue();
+    }
 
     if (yParameter != nullptr)
+    {
         yParameter->setValue (clampedTo (yLimits, pad.yRange.convertFrom0to1 (getNormalisedY())));
+        writtenY = yParameter->getValue();
+    }
 }
 
 // Off the pad, or on a pad without an area, the handle's position says nothing about a value.

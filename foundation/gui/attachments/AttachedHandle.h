@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "foundation/gui/XYPadComponent.h"
 #include "foundation/ppf/ParameterFloat.h"
 
@@ -36,8 +38,11 @@ public:
     juce::Range<float> getYLimits() const noexcept { return yLimits; }
 
 protected:
-    // Written on the message thread only; read by parameterChanged on any thread.
+    // Message thread only: parameterChanged is an asynchronous listener.
     std::atomic<bool> isUpdatingPosition { false };
+    // The values the handle itself last wrote (NaN: none yet).
+    float writtenX = std::numeric_limits<float>::quiet_NaN();
+    float writtenY = std::numeric_limits<float>::quiet_NaN();
     XYPadComponent& pad;
     ParameterFloat* xParameter = nullptr;
     ParameterFloat* yParameter = nullptr;
