@@ -1,6 +1,7 @@
 #include "foundation/ParameterDefinitions.h"
 
 #include "foundation/Constants.h"
+#include "foundation/NumberText.h"
 #include "foundation/ValueTextFormatting.h"
 
 #include <cmath>
@@ -84,7 +85,7 @@ struct BalanceWords
     {
         const juce::String text (typed);
         const auto t = text.trim().toLowerCase();
-        const auto number = text.retainCharacters ("1234567890+-,.").getFloatValue();
+        const auto number = (float) readDouble (text.retainCharacters ("1234567890+-,."));
         const auto first = t[0];
 
         if (first == prefix (positive).trim().toLowerCase()[0])

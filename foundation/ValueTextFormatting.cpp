@@ -1,5 +1,7 @@
 #include "foundation/ValueTextFormatting.h"
 
+#include "foundation/NumberText.h"
+
 #include <cmath>
 
 namespace
@@ -24,7 +26,7 @@ NumberAndUnit splitNumberAndUnit (const juce::String& text)
 {
     const auto trimmed = text.trim();
     const auto numberLength = trimmed.lastIndexOfAnyOf ("0123456789.,") + 1;
-    auto number = (float) trimmed.substring (0, numberLength).replace (",", ".").getDoubleValue();
+    auto number = (float) readDouble (trimmed.substring (0, numberLength).replace (",", "."));
 
     // "nan" reads as NaN: treat it like any other text that is not a number.
     if (std::isnan (number))

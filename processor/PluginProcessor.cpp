@@ -2,6 +2,7 @@
 
 #include "foundation/ChannelLayouts.h"
 #include "foundation/Constants.h"
+#include "foundation/NumberText.h"
 #include "foundation/TextFiles.h"
 #include "foundation/ppf/FrameworkMessages.h"
 #include "foundation/ppf/WarningsAndErrors.h"
@@ -449,7 +450,7 @@ void TzSurroundReverbAudioProcessor::migrateStateToVersion (PluginState& state, 
                                                             std::initializer_list<const juce::String*> parameterIDs) const
 {
     if (const auto* element = state.findValueElement (PluginState::versionTag))
-        if (element->getIntAttribute ("value", -1) >= version)
+        if (readIntAttribute (*element, "value", -1) >= version)
             return;
 
     state.setIntValue (PluginState::versionTag, version, PluginState::persistent);

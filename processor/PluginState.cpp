@@ -1,5 +1,7 @@
 #include "processor/PluginState.h"
 
+#include "foundation/NumberText.h"
+
 const juce::String PluginState::rootTag { "PluginStateXml" };
 const juce::String PluginState::parametersTag { "parameters" };
 const juce::String PluginState::persistentTag { "persistent" };
@@ -26,8 +28,8 @@ int PluginState::setFromXml (std::unique_ptr<juce::XmlElement> xml)
     if (xml == nullptr || ! xml->hasTagName (rootTag))
         return unknownDocument;
 
-    const auto major = xml->getIntAttribute ("verMaj", -1);
-    const auto minor = xml->getIntAttribute ("verMin", -1);
+    const auto major = readIntAttribute (*xml, "verMaj", -1);
+    const auto minor = readIntAttribute (*xml, "verMin", -1);
 
     if (major < 0 || minor < 0)
         return badVersionAttributes;
@@ -169,7 +171,7 @@ bool PluginState::getBoolValue (const juce::String& tag) const
 int PluginState::getIntValue (const juce::String& tag) const
 {
     if (const auto* element = findValueElement (tag))
-        return element->getIntAttribute ("value", -1);
+        return readIntAttribute (*element, "value", -1);
 
     return -1;
 }

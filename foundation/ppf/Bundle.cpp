@@ -1,6 +1,7 @@
 #include "foundation/ppf/Bundle.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/NumberText.h"
 
 namespace ppf
 {
@@ -207,8 +208,8 @@ WarningsAndErrors Bundle::setState (const juce::XmlElement* state, int restoreMo
 
     if (state == nullptr
         || state->getTagName() != "STATE"
-        || state->getIntAttribute ("verMajor", -1) != 1
-        || state->getIntAttribute ("verMinor", -1) != 0)
+        || readIntAttribute (*state, "verMajor", -1) != 1
+        || readIntAttribute (*state, "verMinor", -1) != 0)
     {
         result.add ({ WarningsAndErrors::incompatibleFormat, {}, {}, juce::translate (FrameworkMessages::incompatibleFormat) });
         return result;

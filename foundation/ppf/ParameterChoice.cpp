@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterChoice.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/NumberText.h"
 #include "foundation/ppf/ParameterValueSource.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 
@@ -131,7 +132,7 @@ void ParameterChoice::restore (const juce::XmlElement& stateElement, WarningsAnd
         return;
 
     // -1 when the attribute is absent; text that does not start with a number reads as 0.
-    const auto readIndex = element->getIntAttribute ("val", -1);
+    const auto readIndex = readIntAttribute (*element, "val", -1);
 
     if (readIndex < 0)
     {

@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterDef.h"
 
 #include "foundation/Constants.h"
+#include "foundation/NumberText.h"
 #include "foundation/ppf/FrameworkMessages.h"
 #include "foundation/ppf/ParameterBool.h"
 #include "foundation/ppf/ParameterChoice.h"
@@ -82,7 +83,7 @@ void detail::checkParameterIdsAreUnique (const juce::Array<ParameterDefNode>& li
 ParameterFloatDef::ParameterFloatDef (const juce::String& parameterID, const juce::String& displayName)
     : ParameterDefWithAdditionalSetters (parameterID, displayName),
       valueToText ([] (float value, int maximumLength) { return juce::String ((double) value, juce::jmax (maximumLength, 5)); }),
-      textToValue ([] (juce::StringRef text) { return juce::String (text).getFloatValue(); })
+      textToValue ([] (juce::StringRef text) { return (float) readDouble (juce::String (text)); })
 {
 }
 

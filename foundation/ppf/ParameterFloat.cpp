@@ -1,6 +1,7 @@
 #include "foundation/ppf/ParameterFloat.h"
 
 #include "foundation/ppf/FrameworkMessages.h"
+#include "foundation/NumberText.h"
 #include "foundation/ppf/ParameterValueSource.h"
 #include "foundation/ppf/WarningsAndErrors.h"
 
@@ -118,7 +119,7 @@ void ParameterFloat::restore (const juce::XmlElement& stateElement, WarningsAndE
         return;
 
     // NaN when the attribute is absent; text that does not start with a number reads as 0.
-    const auto readValue = (float) element->getDoubleAttribute ("val", std::numeric_limits<double>::quiet_NaN());
+    const auto readValue = (float) readDoubleAttribute (*element, "val", std::numeric_limits<double>::quiet_NaN());
 
     if (std::isnan (readValue))
     {
