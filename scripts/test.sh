@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Linux modules, the tests, tools and benchmarks, cross-builds
 # the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, the
-# thread-sanitizer build of the concurrency tests, and the fuzzers of the readers of outside XML.
+# thread-sanitizer build of the concurrency tests, the fuzzers of the readers of outside XML, and the
+# GUI tests under the address and undefined-behaviour sanitizers.
 # First of all, the code's format.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -43,3 +44,14 @@ xml_dict="$repo/tests/presets/fuzz/xml.dict"
 "$run_fuzzer" "$fuzz/presets/quenta_user_preset_fuzzer" "$repo/tests/presets/fuzz/user-seeds" "$xml_dict" 20000 60
 "$run_fuzzer" "$fuzz/presets/quenta_preset_pack_fuzzer" "$repo/tests/presets/fuzz/pack-seeds" "$xml_dict" 20000 60
 "$run_fuzzer" "$fuzz/processor/quenta_settings_fuzzer" "$repo/tests/processor/fuzz/settings-seeds" "$xml_dict" 20000 60
+
+# The GUI tests again in that build, under the address and undefined-behaviour sanitizers: a
+# widget, menu, dialog or rendering that outlives what it points to fails here even where the
+# optimised build happens not to crash. Only these binaries are built in it, hence the filter.
+cmake --build "$repo/build/fuzz" -j "$jobs" --target foundation_gui_tests foundation_gui_desktop_tests \
+    attachment_tests preset_bar_tests preset_bar_desktop_tests visualisation_tests editor_tests editor_desktop_tests
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir "$repo/build/fuzz" -j "$jobs" --output-on-failure --timeout 900 -E '_NOT_BUILT$' \
+    -LE 'plugin|wine|bench|gui-desktop'
+xvfb-run -a ctest --test-dir "$repo/build/fuzz" -j "$jobs" --output-on-failure --timeout 300 -E '_NOT_BUILT$' \
+    -L gui-desktop
