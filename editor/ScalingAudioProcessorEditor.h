@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/RepaintFallback.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The editor the host sees: one content of fixed natural size, scaled uniformly into whatever
@@ -56,6 +58,7 @@ private:
     const float minScale, maxScale;
     Content content;
     const int naturalWidth, naturalHeight;
+    RepaintFallback repaintFallback { *this };
 
     JUCE_DECLARE_NON_COPYABLE (ScalingAudioProcessorEditor)
 };
