@@ -6,12 +6,12 @@
 // at 512 samples per block. Before the runs it prints the heap the meters' oversamplers hold.
 
 #include "processor/PluginProcessor.h"
-#include "visualisation/CombinedPeakMeterComponent.h"
-#include "visualisation/DryWetFftDisplayDataSource.h"
-#include "visualisation/PeakMeterDataSourceListener.h"
-#include "visualisation/PeakMeterDataSourceSingle.h"
-#include "visualisation/ReverbFftDisplayComponent.h"
-#include "visualisation/ReverbWaveformDisplayComponent.h"
+#include "visualisation/meters/CombinedPeakMeterComponent.h"
+#include "visualisation/spectrum/DryWetFftDisplayDataSource.h"
+#include "visualisation/meters/PeakMeterDataSourceListener.h"
+#include "visualisation/meters/PeakMeterDataSourceSingle.h"
+#include "visualisation/spectrum/ReverbFftDisplayComponent.h"
+#include "visualisation/waveform/ReverbWaveformDisplayComponent.h"
 
 #include "BenchMain.h"
 

@@ -6,8 +6,8 @@
 
 #include "foundation/Constants.h"
 #include "foundation/ParameterDefinitions.h"
-#include "visualisation/ImpulseResponseDisplay.h"
-#include "visualisation/SurroundReverbIrRenderer.h"
+#include "visualisation/impulse/ImpulseResponseDisplay.h"
+#include "visualisation/impulse/SurroundReverbIrRenderer.h"
 
 #include "BenchMain.h"
 

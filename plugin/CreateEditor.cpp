@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 
-#include "editor/ScalingAudioProcessorEditor.h"
-#include "editor/SurroundReverbAudioProcessorEditorContent.h"
+#include "editor/shell/ScalingAudioProcessorEditor.h"
+#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
 
 // Where the processor meets its editor: the one function of the processor that the layers below
 // cannot define.

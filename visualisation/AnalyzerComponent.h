@@ -1,10 +1,10 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
-#include "visualisation/CombinedPeakMeterComponent.h"
-#include "visualisation/DryWetFftDisplayDataSource.h"
+#include "visualisation/meters/CombinedPeakMeterComponent.h"
+#include "visualisation/spectrum/DryWetFftDisplayDataSource.h"
 #include "visualisation/MultiAnalyzerComponent.h"
-#include "visualisation/SegmentedWaveformDataSource.h"
+#include "visualisation/waveform/SegmentedWaveformDataSource.h"
 
 // The editor's analyzer band: the input meter, the analyzer views and the output meter. It owns
 // the views' audio sources and builds one meter source per bridge channel, split by direction.

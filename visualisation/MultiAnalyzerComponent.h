@@ -2,9 +2,9 @@
 
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "foundation/gui/attachments/AttachedToggleButtonGroup.h"
-#include "visualisation/ImpulseResponseDisplay.h"
-#include "visualisation/ReverbFftDisplayComponent.h"
-#include "visualisation/ReverbWaveformDisplayComponent.h"
+#include "visualisation/impulse/ImpulseResponseDisplay.h"
+#include "visualisation/spectrum/ReverbFftDisplayComponent.h"
+#include "visualisation/waveform/ReverbWaveformDisplayComponent.h"
 
 // The analyzer's three views, one visible at a time, and the row of mode buttons above them. The
 // mode is the "analyzerMode" parameter's value, shared with the buttons, so presets and state

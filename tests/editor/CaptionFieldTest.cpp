@@ -1,4 +1,4 @@
-#include "editor/SliderWithAttachedLabel.h"
+#include "editor/widgets/SliderWithAttachedLabel.h"
 #include "foundation/ParameterDefinitions.h"
 #include "tests/foundation/PpfTestSupport.h"
 #include "tests/support/GuiTest.h"

@@ -1,4 +1,4 @@
-#include "editor/ReverbControlsComponent.h"
+#include "editor/panels/ReverbControlsComponent.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 

@@ -1,5 +1,5 @@
-#include "editor/ScalingAudioProcessorEditor.h"
-#include "editor/SurroundReverbAudioProcessorEditorContent.h"
+#include "editor/shell/ScalingAudioProcessorEditor.h"
+#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
 #include "foundation/Constants.h"
 #include "foundation/ppf/ParameterFloat.h"
 #include "processor/PluginProcessor.h"

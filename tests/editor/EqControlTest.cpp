@@ -1,5 +1,5 @@
-#include "editor/DampingEqControl.h"
-#include "editor/OutputEqControl.h"
+#include "editor/widgets/DampingEqControl.h"
+#include "editor/widgets/OutputEqControl.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"

@@ -1,4 +1,4 @@
-#include "editor/RepaintFallback.h"
+#include "editor/shell/RepaintFallback.h"
 #include "tests/support/GuiTest.h"
 
 namespace

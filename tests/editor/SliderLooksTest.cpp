@@ -1,5 +1,5 @@
-#include "editor/SurroundReverbKnobLookAndFeel.h"
-#include "editor/SurroundReverbSliderLookAndFeel.h"
+#include "editor/looks/SurroundReverbKnobLookAndFeel.h"
+#include "editor/looks/SurroundReverbSliderLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
 namespace

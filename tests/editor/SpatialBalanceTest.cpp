@@ -1,4 +1,4 @@
-#include "editor/SpatialBalanceControl.h"
+#include "editor/widgets/SpatialBalanceControl.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"

@@ -5,10 +5,10 @@
 
 #include "foundation/Constants.h"
 #include "tests/support/CountAllocations.h"
-#include "visualisation/DryWetFftDisplayDataSource.h"
-#include "visualisation/PeakMeterDataSourceListener.h"
-#include "visualisation/PeakMeterDataSourceSingle.h"
-#include "visualisation/SegmentedWaveformDataSource.h"
+#include "visualisation/spectrum/DryWetFftDisplayDataSource.h"
+#include "visualisation/meters/PeakMeterDataSourceListener.h"
+#include "visualisation/meters/PeakMeterDataSourceSingle.h"
+#include "visualisation/waveform/SegmentedWaveformDataSource.h"
 
 #include <cstdlib>
 #include <thread>

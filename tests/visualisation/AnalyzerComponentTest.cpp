@@ -4,7 +4,7 @@
 #include "foundation/ParameterDefinitions.h"
 #include "tests/support/GuiTest.h"
 #include "visualisation/AnalyzerComponent.h"
-#include "visualisation/PeakMeterDataSourceSingle.h"
+#include "visualisation/meters/PeakMeterDataSourceSingle.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "foundation/ParameterDefinitions.h"
 #include "tests/support/GuiTest.h"
-#include "visualisation/ImpulseResponseDisplay.h"
+#include "visualisation/impulse/ImpulseResponseDisplay.h"
 
 namespace
 {

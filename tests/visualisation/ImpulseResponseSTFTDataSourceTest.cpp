@@ -2,7 +2,7 @@
 #include "foundation/ParameterDefinitions.h"
 #include "foundation/Constants.h"
 #include "tests/support/GuiTest.h"
-#include "visualisation/SurroundReverbIrRenderer.h"
+#include "visualisation/impulse/SurroundReverbIrRenderer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "visualisation/ImpulseResponseEndDetector.h"
-#include "visualisation/ImpulseResponseSTFTDataSource.h"
+#include "visualisation/impulse/ImpulseResponseEndDetector.h"
+#include "visualisation/impulse/ImpulseResponseSTFTDataSource.h"
 
 #include <atomic>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "foundation/Constants.h"
 #include "foundation/ParameterDefinitions.h"
 #include "tests/support/GuiTest.h"
-#include "visualisation/ImpulseResponseDisplay.h"
-#include "visualisation/SurroundReverbIrRenderer.h"
+#include "visualisation/impulse/ImpulseResponseDisplay.h"
+#include "visualisation/impulse/SurroundReverbIrRenderer.h"
 
 #include <mutex>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "VisualisationTestSupport.h"
-#include "visualisation/CombinedPeakMeterComponent.h"
-#include "visualisation/PeakMeterDataSourceSingle.h"
-#include "visualisation/SimplePeakMeterWithName.h"
+#include "visualisation/meters/CombinedPeakMeterComponent.h"
+#include "visualisation/meters/PeakMeterDataSourceSingle.h"
+#include "visualisation/meters/SimplePeakMeterWithName.h"
 
 namespace
 {

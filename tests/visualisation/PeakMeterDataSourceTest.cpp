@@ -1,7 +1,7 @@
 #include "VisualisationTestSupport.h"
-#include "visualisation/MultiPeakMeterComponent.h"
-#include "visualisation/PeakMeterDataSourceListener.h"
-#include "visualisation/PeakMeterDataSourceSingle.h"
+#include "visualisation/meters/MultiPeakMeterComponent.h"
+#include "visualisation/meters/PeakMeterDataSourceListener.h"
+#include "visualisation/meters/PeakMeterDataSourceSingle.h"
 
 namespace
 {

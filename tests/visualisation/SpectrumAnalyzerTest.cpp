@@ -1,7 +1,7 @@
 #include "VisualisationTestSupport.h"
-#include "visualisation/DryWetFftDisplayDataSource.h"
-#include "visualisation/ReverbFftDisplayComponent.h"
-#include "visualisation/ReverbFftTrace.h"
+#include "visualisation/spectrum/DryWetFftDisplayDataSource.h"
+#include "visualisation/spectrum/ReverbFftDisplayComponent.h"
+#include "visualisation/spectrum/ReverbFftTrace.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "VisualisationTestSupport.h"
-#include "visualisation/FftDryTrace.h"
-#include "visualisation/FftWetTrace.h"
-#include "visualisation/ReverbWaveformDisplayComponent.h"
+#include "visualisation/spectrum/FftDryTrace.h"
+#include "visualisation/spectrum/FftWetTrace.h"
+#include "visualisation/waveform/ReverbWaveformDisplayComponent.h"
 
 namespace
 {

@@ -1,6 +1,0 @@
-#include "editor/BypassOverlay.h"
-
-void BypassOverlay::paint (juce::Graphics& g)
-{
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId).withAlpha ((juce::uint8) 0x80));
-}

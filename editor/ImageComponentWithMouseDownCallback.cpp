@@ -1,7 +1,0 @@
-#include "editor/ImageComponentWithMouseDownCallback.h"
-
-void ImageComponentWithMouseDownCallback::mouseDown (const juce::MouseEvent&)
-{
-    if (onMouseDown)
-        onMouseDown();
-}

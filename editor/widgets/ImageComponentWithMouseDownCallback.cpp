@@ -1,0 +1,7 @@
+#include "editor/widgets/ImageComponentWithMouseDownCallback.h"
+
+void ImageComponentWithMouseDownCallback::mouseDown (const juce::MouseEvent&)
+{
+    if (onMouseDown)
+        onMouseDown();
+}
