@@ -1,5 +1,6 @@
 #include "editor/panels/ReverbControlsComponent.h"
 
+#include "foundation/Constants.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -109,11 +110,11 @@ ReverbControlsComponent::ColourGroup::ColourGroup (TzSurroundReverbAudioProcesso
                                                    SurroundReverbSliderLookAndFeel& sliderLook, KnobLook& smallKnobLook,
                                                    KnobLook& mediumKnobLook)
     : Group ("Color"),
-      reflectionsSlider (processor.bundle, "earlyLateMix", juce::translate ("Reflections"), labelMode),
-      diffusionSlider (processor.bundle, "diffusion", juce::translate ("Diffusion"), labelMode),
-      movementSlider (processor.bundle, "movementAmt", juce::translate ("Movement"), labelMode),
-      speedSlider (processor.bundle, "movementSpeedInHz", juce::translate ("Speed"), labelMode),
-      densityButton (processor.bundle, "density")
+      reflectionsSlider (processor.bundle, ParameterIDs::earlyLateMix, juce::translate ("Reflections"), labelMode),
+      diffusionSlider (processor.bundle, ParameterIDs::diffusion, juce::translate ("Diffusion"), labelMode),
+      movementSlider (processor.bundle, ParameterIDs::movementAmt, juce::translate ("Movement"), labelMode),
+      speedSlider (processor.bundle, ParameterIDs::movementSpeedInHz, juce::translate ("Speed"), labelMode),
+      densityButton (processor.bundle, ParameterIDs::density)
 {
     constexpr auto rotary = juce::Slider::RotaryHorizontalVerticalDrag;
     setupKnob (*this, reflectionsSlider, juce::Slider::LinearHorizontal, sliderLook);
@@ -190,15 +191,15 @@ ReverbControlsComponent::MainRoomGroup::MainRoomGroup (TzSurroundReverbAudioProc
                                                        KnobLook& smallKnobLook2)
     : Group ("Room"),
       dampingEq (processor),
-      lowDampLabel (processor.bundle, "lowDampFreqInHz"),
-      bellDampFreqLabel (processor.bundle, "bellDampFreqInHz"),
-      bellDampGainLabel (processor.bundle, "bellDampGainInDecibels"),
-      bellDampQLabel (processor.bundle, "bellDampQ"),
-      highDampLabel (processor.bundle, "highDampFreqInHz"),
-      sizeSlider (processor.bundle, "size", juce::translate ("Size"), labelMode),
-      decaySlider (processor.bundle, "decay", juce::translate ("Decay"), labelMode),
-      lfDecaySlider (processor.bundle, "lowFreqDecay", juce::translate ("LF Decay"), labelMode),
-      lfCrossoverSlider (processor.bundle, "lowFreqDecayCrossoverFreq", juce::translate ("LF X-Over"), labelMode)
+      lowDampLabel (processor.bundle, ParameterIDs::lowDampFreqInHz),
+      bellDampFreqLabel (processor.bundle, ParameterIDs::bellDampFreqInHz),
+      bellDampGainLabel (processor.bundle, ParameterIDs::bellDampGainInDecibels),
+      bellDampQLabel (processor.bundle, ParameterIDs::bellDampQ),
+      highDampLabel (processor.bundle, ParameterIDs::highDampFreqInHz),
+      sizeSlider (processor.bundle, ParameterIDs::size, juce::translate ("Size"), labelMode),
+      decaySlider (processor.bundle, ParameterIDs::decay, juce::translate ("Decay"), labelMode),
+      lfDecaySlider (processor.bundle, ParameterIDs::lowFreqDecay, juce::translate ("LF Decay"), labelMode),
+      lfCrossoverSlider (processor.bundle, ParameterIDs::lowFreqDecayCrossoverFreq, juce::translate ("LF X-Over"), labelMode)
 {
     addAndMakeVisible (dampingEq);
     int order = 1;
@@ -279,16 +280,16 @@ ReverbControlsComponent::OutputGroup::OutputGroup (TzSurroundReverbAudioProcesso
                                                    SurroundReverbSliderLookAndFeel& sliderLook)
     : Group ("Output"),
       outputEq (processor),
-      lowCutLabel (processor.bundle, "lowCutFreqInHz"),
-      lowShelfFreqLabel (processor.bundle, "lowEQFreqInHz"),
-      lowShelfGainLabel (processor.bundle, "lowEQGainInDecibels"),
-      highShelfFreqLabel (processor.bundle, "highEQFreqInHz"),
-      highShelfGainLabel (processor.bundle, "highEQGainInDecibels"),
+      lowCutLabel (processor.bundle, ParameterIDs::lowCutFreqInHz),
+      lowShelfFreqLabel (processor.bundle, ParameterIDs::lowEQFreqInHz),
+      lowShelfGainLabel (processor.bundle, ParameterIDs::lowEQGainInDecibels),
+      highShelfFreqLabel (processor.bundle, ParameterIDs::highEQFreqInHz),
+      highShelfGainLabel (processor.bundle, ParameterIDs::highEQGainInDecibels),
       spatialBalance (processor),
-      upDownSlider (processor.bundle, "spatialBalanceUpDown"),
-      wetLevelSlider (processor.bundle, "wetLevel", juce::translate ("Wet Level"), labelMode),
-      mixSlider (processor.bundle, "mix", juce::translate ("Mix"), labelMode),
-      mixLockButton (processor.bundle, "mix", IconButton::Style { false, 4, true, false }, accent, lockOffColour (*this))
+      upDownSlider (processor.bundle, ParameterIDs::spatialBalanceUpDown),
+      wetLevelSlider (processor.bundle, ParameterIDs::wetLevel, juce::translate ("Wet Level"), labelMode),
+      mixSlider (processor.bundle, ParameterIDs::mix, juce::translate ("Mix"), labelMode),
+      mixLockButton (processor.bundle, ParameterIDs::mix, IconButton::Style { false, 4, true, false }, accent, lockOffColour (*this))
 {
     addAndMakeVisible (outputEq);
     int order = 1;

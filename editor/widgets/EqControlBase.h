@@ -56,7 +56,7 @@ public:
     static juce::NormalisableRange<float> logRange (float start, float end);
 
 protected:
-    ppf::ParameterFloat* floatParameter (const char* id) const;
+    ppf::ParameterFloat* floatParameter (const juce::String& id) const;
     // Listens on the asynchronous lists of the given parameters until destroyed.
     void listenTo (std::initializer_list<ppf::ParameterFloat*> parameters);
     // Rebuilds the curve when a parameter or the size changed; the coefficients are current.
