@@ -1,14 +1,15 @@
 #include "editor/panels/ReverbControlsComponent.h"
 
 #include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
-const juce::Colour gridColour (0xff282c30);
+const juce::Colour accent (Palette::accent);
+const juce::Colour gridColour (Palette::minorGrid);
 constexpr float darkerFactor = 0.71428573f;
 
 void setupKnob (juce::Component& parent, SliderWithAttachedLabel& knob, juce::Slider::SliderStyle style, juce::LookAndFeel& look)

@@ -13,6 +13,7 @@ class TzSurroundReverbAudioProcessor;
 class EqControlBase : public XYPadComponent, private ppf::ParameterFloat::Listener
 {
 public:
+    // Ids to look colours up by (setColour, findColour), not colours: the values are fixed.
     enum ColourIds
     {
         curveColourId = (int) 0xFFFFFF00,

@@ -1,4 +1,5 @@
 #include "editor/panels/ReverbControlsComponent.h"
+#include "foundation/gui/Palette.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
@@ -44,7 +45,7 @@ protected:
     }
 
     juce::Value labelMode { juce::var (0) };
-    SurroundReverbLookAndFeel lf { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lf { juce::Colour (Palette::accent) };
     std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
     std::unique_ptr<ReverbControlsComponent> panel;
 };

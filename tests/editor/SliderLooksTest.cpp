@@ -1,12 +1,13 @@
 #include "editor/looks/SurroundReverbKnobLookAndFeel.h"
 #include "editor/looks/SurroundReverbSliderLookAndFeel.h"
+#include "foundation/gui/Palette.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
-const juce::Colour thumb (0xffd8d8d8);
-const juce::Colour track (0xff505458);
+const juce::Colour accent (Palette::accent);
+const juce::Colour thumb (Palette::thumb);
+const juce::Colour track (Palette::grey);
 
 bool isAccent (juce::Colour c) { return c.getBlue() > 0xe0 && c.getRed() < 0x40 && c.getGreen() > 0x70; }
 } // namespace
@@ -20,7 +21,7 @@ protected:
         juce::Image image (juce::Image::ARGB, w, h, true);
         {
             juce::Graphics g (image);
-            g.fillAll (juce::Colour (0xff14181c));
+            g.fillAll (juce::Colour (Palette::background));
             draw (g, slider);
         }
         keepImage (image, name);
@@ -142,7 +143,7 @@ TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
             g.fillAll (juce::Colours::white);
             juce::Path body;
             body.addEllipse ((float) offset + 12.0f, (float) offset + 12.0f, 27.0f, 27.0f);
-            juce::DropShadow (juce::Colour (0x90000000), 4, {}).drawForPath (g, body);
+            juce::DropShadow (juce::Colour (Palette::knobBodyShadow), 4, {}).drawForPath (g, body);
         }
         keepImage (ours, "ours");
         int worst = 0;

@@ -1,9 +1,10 @@
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
+const juce::Colour accent (Palette::accent);
 
 juce::Image drawInto (int w, int h, const std::function<void (juce::Graphics&)>& draw)
 {
@@ -31,7 +32,7 @@ protected:
 
 TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
 {
-    const juce::Colour grey (0xff505458);
+    const juce::Colour grey (Palette::grey);
     struct Case
     {
         const char* name;
@@ -58,7 +59,7 @@ TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
         button.setState (c.state);
         const auto image = render (button, c.name);
         EXPECT_TRUE (pixelIs (image, 20, 10, c.fill));
-        EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colour (0xff1c1f23), 1)) << "outline in the combo-box outline colour";
+        EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colour (Palette::outline), 1)) << "outline in the combo-box outline colour";
         button.setLookAndFeel (nullptr);
     }
 }
@@ -122,9 +123,9 @@ TEST_F (WidgetDrawingTest, TooltipIsAFlatBoxWithABorder)
 {
     const auto image = drawInto (120, 30, [this] (juce::Graphics& g) { lf.drawTooltip (g, "x", 120, 30); });
     keepImage (image, "tooltip");
-    EXPECT_TRUE (pixelIs (image, 0, 15, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (image, 119, 29, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (image, 100, 15, juce::Colour (0xff505458)));
+    EXPECT_TRUE (pixelIs (image, 0, 15, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (image, 119, 29, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (image, 100, 15, juce::Colour (Palette::grey)));
 }
 
 TEST_F (WidgetDrawingTest, TextEditorOutline)
@@ -135,8 +136,8 @@ TEST_F (WidgetDrawingTest, TextEditorOutline)
     const auto draw = [&] { return drawInto (60, 20, [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 60, 20, editor); }); };
 
     const auto frame = draw();
-    EXPECT_TRUE (pixelIs (frame, 0, 10, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (frame, 30, 0, juce::Colour (0xff1c1f23)));
+    EXPECT_TRUE (pixelIs (frame, 0, 10, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (frame, 30, 0, juce::Colour (Palette::outline)));
 
     juce::Component parent;
     parent.addChildComponent (editor);
@@ -192,9 +193,9 @@ TEST_F (WidgetDrawingTest, GalleryOfTheLook)
 
     EXPECT_TRUE (pixelIs (image, 150, 30, accent)) << "toggled button";
     EXPECT_TRUE (pixelIs (image, 15, 50, accent)) << "ticked box";
-    EXPECT_TRUE (pixelIs (image, 135, 50, juce::Colour (0xff505458))) << "empty box";
-    EXPECT_TRUE (pixelIs (image, 255, 100, juce::Colour (0xff282c30))) << "group panel";
-    EXPECT_TRUE (pixelIs (image, 251, 100, juce::Colour (0xff1f2327))) << "group border";
+    EXPECT_TRUE (pixelIs (image, 135, 50, juce::Colour (Palette::grey))) << "empty box";
+    EXPECT_TRUE (pixelIs (image, 255, 100, juce::Colour (Palette::inset))) << "group panel";
+    EXPECT_TRUE (pixelIs (image, 251, 100, juce::Colour (Palette::panel))) << "group border";
     EXPECT_EQ (label.getFont().getHeight(), 13.0f);
     panel.setLookAndFeel (nullptr);
 }
