@@ -1,5 +1,6 @@
 #include "editor/looks/SurroundReverbKnobLookAndFeel.h"
 
+#include "foundation/gui/Metrics.h"
 #include "foundation/gui/Palette.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ const juce::Image& SurroundReverbKnobLookAndFeel<N>::getBodyShadow (int width, i
 template <int N>
 SurroundReverbKnobLookAndFeel<N>::SurroundReverbKnobLookAndFeel (juce::Colour accentColour, int size, float start,
                                                                  std::vector<float> ticks)
-    : SurroundReverbLookAndFeel (accentColour), knobDiameter (size - 4), arcStart (start), tickValues (std::move (ticks))
+    : SurroundReverbLookAndFeel (accentColour), knobDiameter (Metrics::knobDiameter (size)), arcStart (start), tickValues (std::move (ticks))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "editor/looks/SurroundReverbKnobLookAndFeel.h"
 #include "editor/looks/SurroundReverbSliderLookAndFeel.h"
+#include "foundation/gui/Metrics.h"
 #include "foundation/gui/Palette.h"
 #include "tests/support/GuiTest.h"
 
@@ -31,8 +32,8 @@ protected:
 
 TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
 {
-    SurroundReverbKnobLookAndFeel<1> lf (accent, 80, 0.0f, { 0.0f, 1.0f });
-    EXPECT_EQ (lf.knobDiameter, 76);
+    SurroundReverbKnobLookAndFeel<1> lf (accent, Metrics::largeKnob.size, 0.0f, { 0.0f, 1.0f });
+    EXPECT_EQ (lf.knobDiameter, Metrics::largeKnob.diameter());
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setLookAndFeel (&lf);
 
@@ -60,7 +61,7 @@ TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
 
 TEST_F (SliderLooksTest, SmallKnobInItsOwnSize)
 {
-    SurroundReverbKnobLookAndFeel<0> lf (accent, 50, 0.0f, {});
+    SurroundReverbKnobLookAndFeel<0> lf (accent, Metrics::smallKnob.size, 0.0f, {});
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setLookAndFeel (&lf);
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
@@ -126,7 +127,7 @@ TEST_F (SliderLooksTest, LinearSpanFromTheCentreOrigin)
 // more alpha composite).
 TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
 {
-    SurroundReverbKnobLookAndFeel<0> lf (accent, 55, 0.0f, {});
+    SurroundReverbKnobLookAndFeel<0> lf (accent, Metrics::mediumKnob.size, 0.0f, {});
     juce::Slider slider;
     slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
