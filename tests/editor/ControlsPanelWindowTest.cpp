@@ -32,7 +32,7 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
         const auto accentNear = [&] (juce::Rectangle<int> area) {
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 for (int x = area.getX(); x < area.getRight(); ++x)
-                    if (auto c = image.getPixelAt (x, y); c.getBlue() > 0xd0 && c.getRed() < 0x50 && c.getGreen() > 0x60)
+                    if (pixelIs (image, x, y, juce::Colour (Palette::accent), 0x30))
                         return true;
             return false;
         };

@@ -10,7 +10,11 @@ const juce::Colour accent (Palette::accent);
 const juce::Colour thumb (Palette::thumb);
 const juce::Colour track (Palette::grey);
 
-bool isAccent (juce::Colour c) { return c.getBlue() > 0xe0 && c.getRed() < 0x40 && c.getGreen() > 0x70; }
+bool isAccent (juce::Colour c)
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 0x28; };
+    return near (c.getRed(), accent.getRed()) && near (c.getGreen(), accent.getGreen()) && near (c.getBlue(), accent.getBlue());
+}
 } // namespace
 
 class SliderLooksTest : public GuiTest

@@ -42,12 +42,11 @@ TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
     };
     const Case cases[] {
         { "normal", false, juce::Button::buttonNormal, grey },
-        // 255 - (255 - c) * 0.8333333, truncated.
-        { "hovered", false, juce::Button::buttonOver, juce::Colour (0xff6d7073) },
-        { "pressed", false, juce::Button::buttonDown, juce::Colour (0xff424649) },
+        // By 5/6, as pinned below.
+        { "hovered", false, juce::Button::buttonOver, SurroundReverbLookAndFeel::lightened (grey, 0.8333333f) },
+        { "pressed", false, juce::Button::buttonDown, SurroundReverbLookAndFeel::darkened (grey, 0.8333333f) },
         { "toggled, hovered: the accent stays", true, juce::Button::buttonOver, accent },
-        // Each byte times 5/6, truncated: 0x19 -> 0x14, 0x8C -> 0x74, 0xFF -> 0xD4.
-        { "toggled, pressed", true, juce::Button::buttonDown, juce::Colour (0xff1474d4) },
+        { "toggled, pressed", true, juce::Button::buttonDown, SurroundReverbLookAndFeel::darkened (accent, 0.8333333f) },
     };
     for (const auto& c : cases)
     {
@@ -62,6 +61,15 @@ TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
         EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colour (Palette::outline), 1)) << "outline in the combo-box outline colour";
         button.setLookAndFeel (nullptr);
     }
+}
+
+TEST (WidgetDrawing, ButtonShadesByFiveSixths)
+{
+    // Each byte times 5/6, truncated: 0x19 -> 0x14, 0x8C -> 0x74, 0xFF -> 0xD4.
+    EXPECT_EQ (SurroundReverbLookAndFeel::darkened (juce::Colour (0x19, 0x8C, 0xFF), 0.8333333f), juce::Colour (0x14, 0x74, 0xD4));
+    EXPECT_EQ (SurroundReverbLookAndFeel::darkened (juce::Colour (0x50, 0x54, 0x58), 0.8333333f), juce::Colour (0x42, 0x46, 0x49));
+    // 255 - (255 - c) * 0.8333333, truncated.
+    EXPECT_EQ (SurroundReverbLookAndFeel::lightened (juce::Colour (0x50, 0x54, 0x58), 0.8333333f), juce::Colour (0x6D, 0x70, 0x73));
 }
 
 TEST_F (WidgetDrawingTest, FontsFollowTheWidgetSize)
