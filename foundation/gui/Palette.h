@@ -23,7 +23,7 @@ constexpr juce::uint32 meterTrack = 0xFF282C30u;
 constexpr juce::uint32 panel = 0xFF1F2327u;   // group frames, XY pads, knob outlines, the about box
 constexpr juce::uint32 outline = 0xFF1C1F23u; // outlines and shadows of fields, slider backgrounds
 constexpr juce::uint32 field = 0xFF1E2226u;   // text boxes, combo boxes, menus, lists, alert windows
-constexpr juce::uint32 inset = meterTrack;    // group insets, menu highlight, unticked boxes, minor grids
+constexpr juce::uint32 inset = meterTrack;    // group insets, menu highlight, disabled ticks
 constexpr juce::uint32 scrollBarThumb = 0xFF56595Cu;
 constexpr juce::uint32 alertOutline = 0xFF5C5F61u;
 
