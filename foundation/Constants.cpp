@@ -1,7 +1,7 @@
 #include "foundation/Constants.h"
 
-// All constants of the program live in this one translation unit, so their order of
-// initialisation is the order of definition below.
+// The shared constants (but the colours, foundation/gui/Palette.cpp) live in this one translation
+// unit, so their order of initialisation is the order of definition below.
 
 const juce::String bundleIdentifier { "com.Halvenmark.Quenta" };
 const juce::String productName { "Quenta" };
@@ -36,16 +36,6 @@ const juce::String mix { "mix" };
 const juce::String bypass { "bypass" };
 const juce::String analyzerMode { "analyzerMode" };
 } // namespace ParameterIDs
-
-const juce::Colour accentColour { 0xFF198CFFu };
-const juce::Colour impulseResponseColour { accentColour };
-const juce::Colour waveformInputColour { juce::Colour (0xFF505458u).withAlpha (0.5f) };
-const juce::Colour waveformInputFillColour { waveformInputColour.withAlpha (0.3f) };
-const juce::Colour waveformOutputColour { accentColour.withAlpha (0.5f) };
-const juce::Colour waveformOutputFillColour { waveformOutputColour.withAlpha (0.1f) };
-const juce::Colour spectrumInputColour { juce::Colour (0xFF505458u).withAlpha (0.5f) };
-const juce::Colour spectrumOutputColour { accentColour.withAlpha (0.7f) };
-const juce::Colour meterColour { accentColour };
 
 const juce::String presetBarCategorySeparator { "\\" };
 const juce::String presetCategorySeparator { "\\" };

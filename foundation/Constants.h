@@ -39,17 +39,6 @@ extern const juce::String bypass;
 extern const juce::String analyzerMode;
 } // namespace ParameterIDs
 
-// Visualisation colours
-extern const juce::Colour accentColour;
-extern const juce::Colour impulseResponseColour;
-extern const juce::Colour waveformInputColour;
-extern const juce::Colour waveformInputFillColour;
-extern const juce::Colour waveformOutputColour;
-extern const juce::Colour waveformOutputFillColour;
-extern const juce::Colour spectrumInputColour;
-extern const juce::Colour spectrumOutputColour;
-extern const juce::Colour meterColour;
-
 // Preset names and files
 extern const juce::String presetBarCategorySeparator;
 extern const juce::String presetCategorySeparator;

@@ -1,13 +1,14 @@
 #include "visualisation/MultiAnalyzerComponent.h"
 
 #include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour modeAccent { 0xFF198CFFu };
-const juce::Colour modeGrey { 0xFF505458u };
+const juce::Colour modeAccent { Palette::accent };
+const juce::Colour modeGrey { Palette::grey };
 
 juce::Value modeValueOf (ppf::Bundle& bundle)
 {

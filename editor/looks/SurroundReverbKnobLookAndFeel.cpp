@@ -1,5 +1,8 @@
 #include "editor/looks/SurroundReverbKnobLookAndFeel.h"
 
+#include "foundation/gui/Metrics.h"
+#include "foundation/gui/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,7 +45,7 @@ const juce::Image& SurroundReverbKnobLookAndFeel<N>::getBodyShadow (int width, i
 template <int N>
 SurroundReverbKnobLookAndFeel<N>::SurroundReverbKnobLookAndFeel (juce::Colour accentColour, int size, float start,
                                                                  std::vector<float> ticks)
-    : SurroundReverbLookAndFeel (accentColour), knobDiameter (size - 4), arcStart (start), tickValues (std::move (ticks))
+    : SurroundReverbLookAndFeel (accentColour), knobDiameter (Metrics::knobDiameter (size)), arcStart (start), tickValues (std::move (ticks))
 {
 }
 
@@ -82,8 +85,8 @@ void SurroundReverbKnobLookAndFeel<N>::drawKnobBody (juce::Graphics& g, juce::Re
     body.addEllipse (s.bx + 12.0f, s.by + 12.0f, (float) bodyW, (float) bodyH);
     if (bodyW > 0 && bodyH > 0)
     {
-        // What DropShadow (0x90000000, radius 4) draws: its blurred alpha from radius + 1 outside the body.
-        g.setColour (juce::Colour (0x90000000));
+        // What DropShadow (knobBodyShadow, radius 4) draws: its blurred alpha from radius + 1 outside the body.
+        g.setColour (juce::Colour (Palette::knobBodyShadow));
         g.drawImageAt (getBodyShadow (bodyW, bodyH), area.getX() + 12 - shadowMargin, area.getY() + 12 - shadowMargin, true);
     }
 
@@ -102,7 +105,7 @@ void SurroundReverbKnobLookAndFeel<N>::drawKnobBody (juce::Graphics& g, juce::Re
     juce::Path pointer;
     juce::PathStrokeType (std::max (s.bw * 0.04f, 2.0f), juce::PathStrokeType::curved, juce::PathStrokeType::square)
         .createStrokedPath (pointer, line);
-    juce::DropShadow (juce::Colour (0x50000000), 1, {}).drawForPath (g, pointer);
+    juce::DropShadow (juce::Colour (Palette::knobPointerShadow), 1, {}).drawForPath (g, pointer);
     g.setColour (slider.findColour (juce::Slider::thumbColourId));
     g.fillPath (pointer);
 }

@@ -1,5 +1,7 @@
 #include "editor/looks/SurroundReverbSliderLookAndFeel.h"
 
+#include "foundation/gui/Palette.h"
+
 #include <algorithm>
 
 SurroundReverbSliderLookAndFeel::SurroundReverbSliderLookAndFeel (juce::Colour accentColour)
@@ -47,7 +49,7 @@ void SurroundReverbSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x
         g.fillRect (juce::Rectangle<float> (tx + 1.0f, std::min (p, oy), std::max (tw - 2.0f, 0.0f),
                                             std::max (std::max (p, oy) - std::min (p, oy), 0.0f)));
 
-    const juce::Colour markColour (0xff282c30);
+    const juce::Colour markColour (Palette::sliderMark);
     g.setColour (markColour);
     if (horizontal)
     {
@@ -64,8 +66,8 @@ void SurroundReverbSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x
                                   : juce::Rectangle<float> (tx + (tw - 7.0f) * 0.5f, p - 3.5f, 7.0f, 7.0f);
     juce::Path thumbPath;
     thumbPath.addEllipse (thumb);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd2d2d2), 0.0f, thumb.getY(),
-                                             juce::Colour (0xffafafaf), 0.0f, thumb.getY() + 7.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (Palette::sliderThumbTop), 0.0f, thumb.getY(),
+                                             juce::Colour (Palette::sliderThumbBottom), 0.0f, thumb.getY() + 7.0f, false));
     g.fillPath (thumbPath);
     g.setColour (markColour);
     g.strokePath (thumbPath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));

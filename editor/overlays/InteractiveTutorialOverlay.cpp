@@ -2,6 +2,7 @@
 
 #include "editor/resources/TintImage.h"
 #include "foundation/gui/IconData.h"
+#include "foundation/gui/Palette.h"
 
 namespace
 {
@@ -47,8 +48,8 @@ InteractiveTutorialOverlay::InteractiveTutorialOverlay (std::vector<TutorialStep
     addAndMakeVisible (previousButton);
     addAndMakeVisible (closeButton);
 
-    const LedStrip::CircularLed::Style ledStyle { 1.0f, 10.0f, juce::Colour (0xFFD2D2D2), juce::Colour (0xFF282C30),
-                                                  juce::Colour (0xFFD2D2D2) };
+    const LedStrip::CircularLed::Style ledStyle { 1.0f, 10.0f, juce::Colour (Palette::tutorialLedOn), juce::Colour (Palette::tutorialLedOff),
+                                                  juce::Colour (Palette::tutorialLedOutline) };
 
     for (int i = 0; i <= n; ++i)
         ledStrip.addLed (new LedStrip::CircularLed (ledStyle));
@@ -183,10 +184,10 @@ void InteractiveTutorialOverlay::paint (juce::Graphics& g)
     for (const auto& area : highlightAreas)
         g.excludeClipRegion (area);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF14181C), 0.0f, 50.0f, juce::Colour (0xE614181C), 0.0f, 70.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (Palette::background), 0.0f, 50.0f, juce::Colour (Palette::tutorialCoverBottom), 0.0f, 70.0f, false));
     g.fillAll();
 
-    const juce::DropShadow halo (juce::Colour (0xFFD2D2D2), 10, {});
+    const juce::DropShadow halo (juce::Colour (Palette::tutorialHalo), 10, {});
 
     for (const auto& area : highlightAreas)
         halo.drawForRectangle (g, area);

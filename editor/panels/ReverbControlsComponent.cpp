@@ -1,13 +1,16 @@
 #include "editor/panels/ReverbControlsComponent.h"
 
+#include "foundation/Constants.h"
+#include "foundation/gui/Metrics.h"
+#include "foundation/gui/Palette.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
-const juce::Colour gridColour (0xff282c30);
+const juce::Colour accent (Palette::accent);
+const juce::Colour gridColour (Palette::minorGrid);
 constexpr float darkerFactor = 0.71428573f;
 
 void setupKnob (juce::Component& parent, SliderWithAttachedLabel& knob, juce::Slider::SliderStyle style, juce::LookAndFeel& look)
@@ -109,11 +112,11 @@ ReverbControlsComponent::ColourGroup::ColourGroup (TzSurroundReverbAudioProcesso
                                                    SurroundReverbSliderLookAndFeel& sliderLook, KnobLook& smallKnobLook,
                                                    KnobLook& mediumKnobLook)
     : Group ("Color"),
-      reflectionsSlider (processor.bundle, "earlyLateMix", juce::translate ("Reflections"), labelMode),
-      diffusionSlider (processor.bundle, "diffusion", juce::translate ("Diffusion"), labelMode),
-      movementSlider (processor.bundle, "movementAmt", juce::translate ("Movement"), labelMode),
-      speedSlider (processor.bundle, "movementSpeedInHz", juce::translate ("Speed"), labelMode),
-      densityButton (processor.bundle, "density")
+      reflectionsSlider (processor.bundle, ParameterIDs::earlyLateMix, juce::translate ("Reflections"), labelMode),
+      diffusionSlider (processor.bundle, ParameterIDs::diffusion, juce::translate ("Diffusion"), labelMode),
+      movementSlider (processor.bundle, ParameterIDs::movementAmt, juce::translate ("Movement"), labelMode),
+      speedSlider (processor.bundle, ParameterIDs::movementSpeedInHz, juce::translate ("Speed"), labelMode),
+      densityButton (processor.bundle, ParameterIDs::density)
 {
     constexpr auto rotary = juce::Slider::RotaryHorizontalVerticalDrag;
     setupKnob (*this, reflectionsSlider, juce::Slider::LinearHorizontal, sliderLook);
@@ -171,7 +174,7 @@ void ReverbControlsComponent::ColourGroup::resized()
     const auto y0 = iy + 5 + rowH;
     const auto remaining = std::max (belowTop - rowH, 0);
     const juce::Rectangle<int> speedCell (10 + iw - half, y0, half, std::min (half, remaining));
-    speedSlider.setBounds (centredIn (speedCell, 55, 79));
+    speedSlider.setBounds (centredIn (speedCell, Metrics::mediumKnob.cellWidth(), Metrics::mediumKnob.cellHeight()));
 
     const auto cx = 10 + (iw - half) / 2;
     const auto cy = speedSlider.getY() + speedSlider.slider.getBounds().getCentreY();
@@ -179,9 +182,10 @@ void ReverbControlsComponent::ColourGroup::resized()
     const auto ly = speedSlider.getY() + speedSlider.label.getBounds().getCentreY();
     densityLabel.setBounds (densityButton.getBounds().getCentreX() - 27, ly - 12, 55, 24);
 
+    constexpr auto knob = Metrics::mediumKnob;
     const auto knobTop = iy + ih - 84;
-    diffusionSlider.setBounds (10 + (half - 55) / 2, knobTop, 55, 79);
-    movementSlider.setBounds (10 + half + (iw - half - 55) / 2, knobTop, 55, 79);
+    diffusionSlider.setBounds (10 + (half - knob.cellWidth()) / 2, knobTop, knob.cellWidth(), knob.cellHeight());
+    movementSlider.setBounds (10 + half + (iw - half - knob.cellWidth()) / 2, knobTop, knob.cellWidth(), knob.cellHeight());
 }
 
 //==============================================================================
@@ -190,15 +194,15 @@ ReverbControlsComponent::MainRoomGroup::MainRoomGroup (TzSurroundReverbAudioProc
                                                        KnobLook& smallKnobLook2)
     : Group ("Room"),
       dampingEq (processor),
-      lowDampLabel (processor.bundle, "lowDampFreqInHz"),
-      bellDampFreqLabel (processor.bundle, "bellDampFreqInHz"),
-      bellDampGainLabel (processor.bundle, "bellDampGainInDecibels"),
-      bellDampQLabel (processor.bundle, "bellDampQ"),
-      highDampLabel (processor.bundle, "highDampFreqInHz"),
-      sizeSlider (processor.bundle, "size", juce::translate ("Size"), labelMode),
-      decaySlider (processor.bundle, "decay", juce::translate ("Decay"), labelMode),
-      lfDecaySlider (processor.bundle, "lowFreqDecay", juce::translate ("LF Decay"), labelMode),
-      lfCrossoverSlider (processor.bundle, "lowFreqDecayCrossoverFreq", juce::translate ("LF X-Over"), labelMode)
+      lowDampLabel (processor.bundle, ParameterIDs::lowDampFreqInHz),
+      bellDampFreqLabel (processor.bundle, ParameterIDs::bellDampFreqInHz),
+      bellDampGainLabel (processor.bundle, ParameterIDs::bellDampGainInDecibels),
+      bellDampQLabel (processor.bundle, ParameterIDs::bellDampQ),
+      highDampLabel (processor.bundle, ParameterIDs::highDampFreqInHz),
+      sizeSlider (processor.bundle, ParameterIDs::size, juce::translate ("Size"), labelMode),
+      decaySlider (processor.bundle, ParameterIDs::decay, juce::translate ("Decay"), labelMode),
+      lfDecaySlider (processor.bundle, ParameterIDs::lowFreqDecay, juce::translate ("LF Decay"), labelMode),
+      lfCrossoverSlider (processor.bundle, ParameterIDs::lowFreqDecayCrossoverFreq, juce::translate ("LF X-Over"), labelMode)
 {
     addAndMakeVisible (dampingEq);
     int order = 1;
@@ -253,10 +257,10 @@ void ReverbControlsComponent::MainRoomGroup::resized()
     for (auto& cell : cells)
         cell = row.removeFromLeft (std::min (row.getWidth(), cellW));
 
-    sizeSlider.setBounds (centredIn (cells[0], 80, 104));
-    lfDecaySlider.setBounds (centredIn (cells[1], 50, 74).translated (10, 0));
-    lfCrossoverSlider.setBounds (centredIn (cells[2], 50, 74).translated (-9, 0));
-    decaySlider.setBounds (centredIn (cells[3], 80, 104));
+    sizeSlider.setBounds (centredIn (cells[0], Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
+    lfDecaySlider.setBounds (centredIn (cells[1], Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()).translated (10, 0));
+    lfCrossoverSlider.setBounds (centredIn (cells[2], Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()).translated (-9, 0));
+    decaySlider.setBounds (centredIn (cells[3], Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
 }
 
 void ReverbControlsComponent::MainRoomGroup::paint (juce::Graphics& g)
@@ -279,16 +283,16 @@ ReverbControlsComponent::OutputGroup::OutputGroup (TzSurroundReverbAudioProcesso
                                                    SurroundReverbSliderLookAndFeel& sliderLook)
     : Group ("Output"),
       outputEq (processor),
-      lowCutLabel (processor.bundle, "lowCutFreqInHz"),
-      lowShelfFreqLabel (processor.bundle, "lowEQFreqInHz"),
-      lowShelfGainLabel (processor.bundle, "lowEQGainInDecibels"),
-      highShelfFreqLabel (processor.bundle, "highEQFreqInHz"),
-      highShelfGainLabel (processor.bundle, "highEQGainInDecibels"),
+      lowCutLabel (processor.bundle, ParameterIDs::lowCutFreqInHz),
+      lowShelfFreqLabel (processor.bundle, ParameterIDs::lowEQFreqInHz),
+      lowShelfGainLabel (processor.bundle, ParameterIDs::lowEQGainInDecibels),
+      highShelfFreqLabel (processor.bundle, ParameterIDs::highEQFreqInHz),
+      highShelfGainLabel (processor.bundle, ParameterIDs::highEQGainInDecibels),
       spatialBalance (processor),
-      upDownSlider (processor.bundle, "spatialBalanceUpDown"),
-      wetLevelSlider (processor.bundle, "wetLevel", juce::translate ("Wet Level"), labelMode),
-      mixSlider (processor.bundle, "mix", juce::translate ("Mix"), labelMode),
-      mixLockButton (processor.bundle, "mix", IconButton::Style { false, 4, true, false }, accent, lockOffColour (*this))
+      upDownSlider (processor.bundle, ParameterIDs::spatialBalanceUpDown),
+      wetLevelSlider (processor.bundle, ParameterIDs::wetLevel, juce::translate ("Wet Level"), labelMode),
+      mixSlider (processor.bundle, ParameterIDs::mix, juce::translate ("Mix"), labelMode),
+      mixLockButton (processor.bundle, ParameterIDs::mix, IconButton::Style { false, 4, true, false }, accent, lockOffColour (*this))
 {
     addAndMakeVisible (outputEq);
     int order = 1;
@@ -390,9 +394,9 @@ void ReverbControlsComponent::OutputGroup::resized()
     const auto labelH = std::min ((int) std::ceil (spatialBalanceLabel.getFont().getHeight()), rh - ph);
     spatialBalanceLabel.setBounds (30, rowY + rh - labelH, c1, labelH);
 
-    wetLevelSlider.setBounds (centredIn (cells[1], 80, 104));
-    wetLevelSlider.slider.setBounds (wetLevelSlider.slider.getBounds().withSizeKeepingCentre (50, 74));
-    mixSlider.setBounds (centredIn (cells[2], 80, 104));
+    wetLevelSlider.setBounds (centredIn (cells[1], Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
+    wetLevelSlider.slider.setBounds (wetLevelSlider.slider.getBounds().withSizeKeepingCentre (Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()));
+    mixSlider.setBounds (centredIn (cells[2], Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
     const auto m = mixSlider.getBounds();
     mixLockButton.setBounds (m.getX() + m.getWidth() / 2 + 30, m.getY() + 70, 20, 20);
 }
@@ -405,10 +409,10 @@ void ReverbControlsComponent::OutputGroup::paint (juce::Graphics& g)
 //==============================================================================
 ReverbControlsComponent::ReverbControlsComponent (TzSurroundReverbAudioProcessor& processor, juce::Value& labelMode)
     : sliderLookAndFeel (accent),
-      largeKnobLookAndFeel (accent, 80, 0.0f, { 0.0f, 1.0f }),
-      mediumKnobLookAndFeel (accent, 55, 0.0f, {}),
-      smallKnobLookAndFeel (accent, 50, 0.0f, {}),
-      smallKnobLookAndFeel2 (accent, 50, 0.0f, {}),
+      largeKnobLookAndFeel (accent, Metrics::largeKnob.size, 0.0f, { 0.0f, 1.0f }),
+      mediumKnobLookAndFeel (accent, Metrics::mediumKnob.size, 0.0f, {}),
+      smallKnobLookAndFeel (accent, Metrics::smallKnob.size, 0.0f, {}),
+      smallKnobLookAndFeel2 (accent, Metrics::smallKnob.size, 0.0f, {}),
       colourGroup (processor, labelMode, sliderLookAndFeel, smallKnobLookAndFeel, mediumKnobLookAndFeel),
       mainRoomGroup (processor, labelMode, largeKnobLookAndFeel, smallKnobLookAndFeel, smallKnobLookAndFeel2),
       outputGroup (processor, labelMode, largeKnobLookAndFeel, mediumKnobLookAndFeel, sliderLookAndFeel)

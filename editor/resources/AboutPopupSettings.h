@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/resources/ScaledImage.h"
+#include "foundation/gui/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,9 +15,9 @@ struct AboutPopupSettings
     int horizontalMargin = 10;
     int width = 440;
     int height = 310;
-    juce::Colour overlayColour { 0x9914181C };
-    juce::Colour boxColour { 0xFF1F2327 };
-    juce::Colour borderColour { 0xFF1C1F23 };
-    juce::Colour textColour { 0xFFD2D2D2 };
-    juce::DropShadow shadow { juce::Colour (0xFF000000), 10, {} };
+    juce::Colour overlayColour { Palette::aboutOverlay };
+    juce::Colour boxColour { Palette::panel };
+    juce::Colour borderColour { Palette::outline };
+    juce::Colour textColour { Palette::text };
+    juce::DropShadow shadow { juce::Colour (Palette::aboutShadow), 10, {} };
 };

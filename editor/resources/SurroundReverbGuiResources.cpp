@@ -1,6 +1,7 @@
 #include "editor/resources/SurroundReverbGuiResources.h"
 
 #include "editor/resources/TintImage.h"
+#include "foundation/gui/Palette.h"
 
 #include <QuentaBinaryData.h>
 
@@ -17,7 +18,7 @@ const char* const legalNotice =
 ScaledImage makeLogo()
 {
     const auto png = juce::ImageCache::getFromMemory (QuentaBinaryData::QuentaLogo_png, QuentaBinaryData::QuentaLogo_pngSize);
-    return { 2.0f, tintImage (png, juce::Colour (0xFF198CFF)) };
+    return { 2.0f, tintImage (png, juce::Colour (Palette::accent)) };
 }
 
 AboutPopupSettings makeAboutSettings (const ScaledImage& logo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/shell/RepaintFallback.h"
+#include "foundation/gui/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,7 +31,7 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        g.fillAll (juce::Colour (0xFF000000));
+        g.fillAll (juce::Colour (Palette::shellBackground));
     }
 
     void resized() override

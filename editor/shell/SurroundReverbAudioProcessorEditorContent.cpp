@@ -1,11 +1,13 @@
 #include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
 
+#include "foundation/gui/Palette.h"
+
 #include <QuentaBinaryData.h>
 
 namespace
 {
-const juce::Colour editorBackground (0xFF14181C);
-const juce::Colour editorAccent (0xFF198CFF);
+const juce::Colour editorBackground (Palette::background);
+const juce::Colour editorAccent (Palette::accent);
 
 juce::String stepText (const char* text)
 {

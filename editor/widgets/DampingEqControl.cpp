@@ -1,5 +1,7 @@
 #include "editor/widgets/DampingEqControl.h"
 
+#include "foundation/Constants.h"
+
 DampingEqControl::AttachedHandleWithMouseWheel::AttachedHandleWithMouseWheel (XYPadComponent& owner, ppf::ParameterFloat* x,
                                                                               ppf::ParameterFloat* y, ppf::ParameterFloat* q)
     : ppf::AttachedHandle (owner, x, y), qParameter (q)
@@ -18,11 +20,11 @@ void DampingEqControl::AttachedHandleWithMouseWheel::mouseWheelMove (const juce:
 
 DampingEqControl::DampingEqControl (TzSurroundReverbAudioProcessor& p)
     : EqControlBase (p),
-      lowDampFreq (floatParameter ("lowDampFreqInHz")),
-      bellFreq (floatParameter ("bellDampFreqInHz")),
-      bellGain (floatParameter ("bellDampGainInDecibels")),
-      bellQ (floatParameter ("bellDampQ")),
-      highDampFreq (floatParameter ("highDampFreqInHz"))
+      lowDampFreq (floatParameter (ParameterIDs::lowDampFreqInHz)),
+      bellFreq (floatParameter (ParameterIDs::bellDampFreqInHz)),
+      bellGain (floatParameter (ParameterIDs::bellDampGainInDecibels)),
+      bellQ (floatParameter (ParameterIDs::bellDampQ)),
+      highDampFreq (floatParameter (ParameterIDs::highDampFreqInHz))
 {
     listenTo ({ lowDampFreq, bellFreq, bellGain, bellQ, highDampFreq });
 

@@ -96,7 +96,7 @@ void EqControlBase::updateCurveIfNeeded()
     curveNeedsUpdate = false;
 }
 
-ppf::ParameterFloat* EqControlBase::floatParameter (const char* id) const
+ppf::ParameterFloat* EqControlBase::floatParameter (const juce::String& id) const
 {
     return processor.bundle.getParameterAs<ppf::ParameterFloat> (id);
 }

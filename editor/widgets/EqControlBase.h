@@ -13,6 +13,7 @@ class TzSurroundReverbAudioProcessor;
 class EqControlBase : public XYPadComponent, private ppf::ParameterFloat::Listener
 {
 public:
+    // Ids to look colours up by (setColour, findColour), not colours: the values are fixed.
     enum ColourIds
     {
         curveColourId = (int) 0xFFFFFF00,
@@ -56,7 +57,7 @@ public:
     static juce::NormalisableRange<float> logRange (float start, float end);
 
 protected:
-    ppf::ParameterFloat* floatParameter (const char* id) const;
+    ppf::ParameterFloat* floatParameter (const juce::String& id) const;
     // Listens on the asynchronous lists of the given parameters until destroyed.
     void listenTo (std::initializer_list<ppf::ParameterFloat*> parameters);
     // Rebuilds the curve when a parameter or the size changed; the coefficients are current.

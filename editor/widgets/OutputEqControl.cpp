@@ -1,14 +1,15 @@
 #include "editor/widgets/OutputEqControl.h"
 
+#include "foundation/Constants.h"
 #include "foundation/gui/attachments/AttachedHandle.h"
 
 OutputEqControl::OutputEqControl (TzSurroundReverbAudioProcessor& p)
     : EqControlBase (p),
-      lowCutFreq (floatParameter ("lowCutFreqInHz")),
-      lowEqFreq (floatParameter ("lowEQFreqInHz")),
-      lowEqGain (floatParameter ("lowEQGainInDecibels")),
-      highEqFreq (floatParameter ("highEQFreqInHz")),
-      highEqGain (floatParameter ("highEQGainInDecibels"))
+      lowCutFreq (floatParameter (ParameterIDs::lowCutFreqInHz)),
+      lowEqFreq (floatParameter (ParameterIDs::lowEQFreqInHz)),
+      lowEqGain (floatParameter (ParameterIDs::lowEQGainInDecibels)),
+      highEqFreq (floatParameter (ParameterIDs::highEQFreqInHz)),
+      highEqGain (floatParameter (ParameterIDs::highEQGainInDecibels))
 {
     listenTo ({ lowCutFreq, lowEqFreq, lowEqGain, highEqFreq, highEqGain });
 

@@ -1,5 +1,7 @@
 #include "editor/widgets/SliderWithAttachedLabel.h"
 
+#include "foundation/gui/Metrics.h"
+
 #include <algorithm>
 
 namespace
@@ -42,7 +44,7 @@ void SliderWithAttachedLabel::setupAsKnob()
     label.getValueLabel()->setEditable (true, false, false);
     for (auto* l : { label.getNameLabel(), label.getValueLabel() })
         l->setBorderSize (juce::BorderSize<int> (0));
-    setLabelSize (55, 24);
+    setLabelSize (Metrics::knobCaptionWidth, Metrics::knobCaptionHeight);
 }
 
 void SliderWithAttachedLabel::setLabelSize (int width, int height)

@@ -1,5 +1,6 @@
 #include "editor/widgets/SpatialBalanceControl.h"
 
+#include "foundation/Constants.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -13,8 +14,8 @@ void SpatialBalanceControl::MainHandle::paint (juce::Graphics& g)
 }
 
 SpatialBalanceControl::SpatialBalanceControl (TzSurroundReverbAudioProcessor& processor)
-    : frontBack (processor.bundle.getParameterAs<ppf::ParameterFloat> ("spatialBalanceFrontBack")),
-      leftRight (processor.bundle.getParameterAs<ppf::ParameterFloat> ("spatialBalanceLeftRight"))
+    : frontBack (processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::spatialBalanceFrontBack)),
+      leftRight (processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::spatialBalanceLeftRight))
 {
     frontBack->addAsyncListener (this, true);
     leftRight->addAsyncListener (this, true);

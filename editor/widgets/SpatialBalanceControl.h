@@ -9,6 +9,7 @@ class TzSurroundReverbAudioProcessor;
 class SpatialBalanceControl : public XYPadComponent, private ppf::ParameterFloat::Listener
 {
 public:
+    // Ids to look colours up by (setColour, findColour), not colours: the values are fixed.
     enum ColourIds
     {
         balanceColourId = (int) 0xFFFFFF00,

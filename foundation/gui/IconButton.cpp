@@ -1,5 +1,7 @@
 #include "IconButton.h"
 
+#include "Palette.h"
+
 namespace
 {
 juce::Path loadPath (const void* data, int size)
@@ -44,7 +46,7 @@ void IconButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
     else if (isEnabled() && getWantsKeyboardFocus() && hasKeyboardFocus (false))
     {
         const auto focus = findColour (juce::ComboBox::focusedOutlineColourId);
-        const bool hasFocusColour = focus != juce::Colour (0xff000000);
+        const bool hasFocusColour = focus != juce::Colour (Palette::unset);
 
         if (style.fillWhenFocused)
         {

@@ -1,6 +1,7 @@
 #include "SurroundReverbLookAndFeel.h"
 
 #include "IconData.h"
+#include "Palette.h"
 #include "UiLanguage.h"
 
 #include <QuentaBinaryData.h>
@@ -41,60 +42,60 @@ SurroundReverbLookAndFeel::SurroundReverbLookAndFeel (juce::Colour accentColour)
         d.setDefaultSansSerifTypeface (uiTypeface);
 
     using juce::Colour;
-    const Colour white (0xffffffff);
+    const Colour white (Palette::white);
     const std::initializer_list<std::pair<int, Colour>> table {
-        { juce::Slider::thumbColourId, Colour (0xffd8d8d8) },
-        { juce::Slider::rotarySliderFillColourId, Colour (0xff505458) },
-        { juce::Slider::rotarySliderOutlineColourId, Colour (0xff1f2327) },
+        { juce::Slider::thumbColourId, Colour (Palette::thumb) },
+        { juce::Slider::rotarySliderFillColourId, Colour (Palette::grey) },
+        { juce::Slider::rotarySliderOutlineColourId, Colour (Palette::panel) },
         { juce::Slider::trackColourId, accent },
-        { juce::Slider::backgroundColourId, Colour (0xff1c1f23) },
-        { juce::Slider::textBoxBackgroundColourId, Colour (0xff1e2226) },
-        { juce::Slider::textBoxOutlineColourId, Colour (0xff1c1f23) },
-        { juce::Slider::textBoxTextColourId, Colour (0xffd2d2d2) },
+        { juce::Slider::backgroundColourId, Colour (Palette::outline) },
+        { juce::Slider::textBoxBackgroundColourId, Colour (Palette::field) },
+        { juce::Slider::textBoxOutlineColourId, Colour (Palette::outline) },
+        { juce::Slider::textBoxTextColourId, Colour (Palette::text) },
         { juce::Slider::textBoxHighlightColourId, accent },
-        { juce::Label::textColourId, Colour (0xffd2d2d2) },
-        { juce::TextButton::buttonColourId, Colour (0xff505458) },
+        { juce::Label::textColourId, Colour (Palette::text) },
+        { juce::TextButton::buttonColourId, Colour (Palette::grey) },
         { juce::TextButton::buttonOnColourId, accent },
         { juce::TextButton::textColourOffId, white },
         { juce::TextButton::textColourOnId, white },
         { juce::ToggleButton::tickColourId, accent },
-        { juce::ToggleButton::tickDisabledColourId, Colour (0xff282c30) },
+        { juce::ToggleButton::tickDisabledColourId, Colour (Palette::inset) },
         { juce::ToggleButton::textColourId, white },
-        { juce::TextEditor::backgroundColourId, Colour (0xff1e2226) },
-        { juce::TextEditor::textColourId, Colour (0xffd2d2d2) },
-        { juce::TextEditor::highlightColourId, Colour (0xff747a80) },
-        { juce::TextEditor::highlightedTextColourId, Colour (0xff747a80).contrasting (1.0f) },
-        { juce::TextEditor::outlineColourId, Colour (0xff1c1f23) },
-        { juce::TextEditor::focusedOutlineColourId, Colour (0xff1e2226).contrasting (1.0f) },
-        { juce::TextEditor::shadowColourId, Colour (0xff1c1f23) },
+        { juce::TextEditor::backgroundColourId, Colour (Palette::field) },
+        { juce::TextEditor::textColourId, Colour (Palette::text) },
+        { juce::TextEditor::highlightColourId, Colour (Palette::selection) },
+        { juce::TextEditor::highlightedTextColourId, Colour (Palette::selection).contrasting (1.0f) },
+        { juce::TextEditor::outlineColourId, Colour (Palette::outline) },
+        { juce::TextEditor::focusedOutlineColourId, Colour (Palette::field).contrasting (1.0f) },
+        { juce::TextEditor::shadowColourId, Colour (Palette::outline) },
         { juce::CaretComponent::caretColourId, accent },
-        { juce::ComboBox::backgroundColourId, Colour (0xff1e2226) },
-        { juce::ComboBox::arrowColourId, Colour (0xffd2d2d2) },
-        { juce::ComboBox::outlineColourId, Colour (0xff1c1f23) },
-        { juce::ComboBox::textColourId, Colour (0xffd2d2d2) },
-        { juce::ComboBox::focusedOutlineColourId, Colour (0xff1e2226).contrasting (1.0f) },
-        { juce::PopupMenu::backgroundColourId, Colour (0xff1e2226) },
-        { juce::PopupMenu::textColourId, Colour (0xffd2d2d2) },
-        { juce::PopupMenu::headerTextColourId, Colour (0xffd2d2d2) },
-        { juce::PopupMenu::highlightedBackgroundColourId, Colour (0xff282c30) },
+        { juce::ComboBox::backgroundColourId, Colour (Palette::field) },
+        { juce::ComboBox::arrowColourId, Colour (Palette::text) },
+        { juce::ComboBox::outlineColourId, Colour (Palette::outline) },
+        { juce::ComboBox::textColourId, Colour (Palette::text) },
+        { juce::ComboBox::focusedOutlineColourId, Colour (Palette::field).contrasting (1.0f) },
+        { juce::PopupMenu::backgroundColourId, Colour (Palette::field) },
+        { juce::PopupMenu::textColourId, Colour (Palette::text) },
+        { juce::PopupMenu::headerTextColourId, Colour (Palette::text) },
+        { juce::PopupMenu::highlightedBackgroundColourId, Colour (Palette::inset) },
         { juce::PopupMenu::highlightedTextColourId, white },
-        { juce::ResizableWindow::backgroundColourId, Colour (0xff14181c) },
-        { juce::ListBox::backgroundColourId, Colour (0xff1e2226) },
-        { juce::ListBox::outlineColourId, Colour (0xff1c1f23) },
-        { juce::ListBox::textColourId, Colour (0xffd2d2d2) },
-        { juce::ScrollBar::thumbColourId, Colour (0xff56595c) },
-        { juce::TooltipWindow::backgroundColourId, Colour (0xff505458) },
+        { juce::ResizableWindow::backgroundColourId, Colour (Palette::background) },
+        { juce::ListBox::backgroundColourId, Colour (Palette::field) },
+        { juce::ListBox::outlineColourId, Colour (Palette::outline) },
+        { juce::ListBox::textColourId, Colour (Palette::text) },
+        { juce::ScrollBar::thumbColourId, Colour (Palette::scrollBarThumb) },
+        { juce::TooltipWindow::backgroundColourId, Colour (Palette::grey) },
         { juce::TooltipWindow::textColourId, white },
-        { juce::TooltipWindow::outlineColourId, Colour (0xff1c1f23) },
-        { juce::HyperlinkButton::textColourId, Colour (0xffd2d2d2) },
-        { XYPadComponent::backgroundColourId, Colour (0xff1f2327) },
-        { XYPadComponent::frameColourId, Colour (0xff4b4f52) },
+        { juce::TooltipWindow::outlineColourId, Colour (Palette::outline) },
+        { juce::HyperlinkButton::textColourId, Colour (Palette::text) },
+        { XYPadComponent::backgroundColourId, Colour (Palette::panel) },
+        { XYPadComponent::frameColourId, Colour (Palette::padFrame) },
         { XYPadComponent::handleColourId, accent },
-        { XYPadComponent::handleHighlightColourId, juce::Colours::white },
-        { XYPadComponent::handleOutlineColourId, juce::Colours::lightgrey },
-        { juce::AlertWindow::backgroundColourId, Colour (0xff1e2226) },
-        { juce::AlertWindow::textColourId, Colour (0xffd2d2d2) },
-        { juce::AlertWindow::outlineColourId, Colour (0xff5c5f61) },
+        { XYPadComponent::handleHighlightColourId, Colour (Palette::handleHighlight) },
+        { XYPadComponent::handleOutlineColourId, Colour (Palette::handleOutline) },
+        { juce::AlertWindow::backgroundColourId, Colour (Palette::field) },
+        { juce::AlertWindow::textColourId, Colour (Palette::text) },
+        { juce::AlertWindow::outlineColourId, Colour (Palette::alertOutline) },
     };
     for (const auto& [id, colour] : table)
         setColour (id, colour);
@@ -192,7 +193,7 @@ void SurroundReverbLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&
                                              float h, bool ticked, bool, bool, bool)
 {
     const juce::Rectangle<float> box (x, y, w, h);
-    g.setColour (juce::Colour (0xff505458));
+    g.setColour (juce::Colour (Palette::grey));
     g.fillRect (box);
 
     if (ticked)
@@ -642,19 +643,19 @@ void SurroundReverbLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, in
                                                            juce::GroupComponent& group)
 {
     const int W = group.getWidth(), H = group.getHeight();
-    g.setColour (juce::Colour (0xff1f2327));
+    g.setColour (juce::Colour (Palette::panel));
     g.fillRect (0, 0, W, H);
 
-    g.setColour (juce::Colour (0xff282c30));
+    g.setColour (juce::Colour (Palette::inset));
     if (text.isNotEmpty())
     {
         const auto t = juce::jmax (0, W - 10);
         const auto l = juce::jmin (10, t);
-        g.setColour (juce::Colour (0xffd2d2d2));
+        g.setColour (juce::Colour (Palette::text));
         g.setFont (juce::Font (fontHeight));
         g.drawText (text, juce::Rectangle<float> ((float) l, 0.0f, (float) (t - l), 29.0f), position, true);
 
-        g.setColour (juce::Colour (0xff282c30));
+        g.setColour (juce::Colour (Palette::inset));
         g.fillRect (3, 29, W - 6, juce::jmax (0, juce::jmax (0, H - 29) - 3));
     }
     else

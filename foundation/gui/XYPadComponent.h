@@ -9,6 +9,7 @@
 class XYPadComponent : public juce::Component
 {
 public:
+    // Ids to look colours up by (setColour, findColour), not colours: the values are fixed.
     enum ColourIds
     {
         backgroundColourId = (int) 0xFF000000,

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/IconButton.h"
 #include "foundation/gui/IconData.h"
+#include "foundation/gui/Palette.h"
 
 namespace
 {
@@ -9,8 +10,8 @@ std::unique_ptr<juce::Button> makeButton (const IconData& icon, const juce::Stri
 {
     const IconButton::Style style { true, 8, true, false };
     auto button = std::make_unique<IconButton> (icon.bytes, icon.size, style);
-    button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF14181C));
-    button->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF1E2226));
+    button->setColour (juce::TextButton::buttonColourId, juce::Colour (Palette::background));
+    button->setColour (juce::ComboBox::outlineColourId, juce::Colour (Palette::field));
     button->setComponentID (componentId);
     button->setTooltip (juce::translate (tooltip));
     button->setWantsKeyboardFocus (true);
@@ -36,11 +37,11 @@ std::unique_ptr<juce::Button> createPresetBarNextButton()
 std::unique_ptr<juce::ComboBox> createPresetBarComboBox()
 {
     auto box = std::make_unique<juce::ComboBox>();
-    box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF14181C));
-    box->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF1E2226));
-    box->setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (0xFF747A80).contrasting (1.0f));
-    box->setColour (juce::ComboBox::textColourId, juce::Colour (0xFFFFFFFF));
-    box->setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFFFFFFFF));
+    box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (Palette::background));
+    box->setColour (juce::ComboBox::outlineColourId, juce::Colour (Palette::field));
+    box->setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (Palette::selection).contrasting (1.0f));
+    box->setColour (juce::ComboBox::textColourId, juce::Colour (Palette::white));
+    box->setColour (juce::ComboBox::arrowColourId, juce::Colour (Palette::white));
     box->setComponentID ("presetBarComboBox");
     box->setTooltip (juce::translate ("Shows the list of available presets"));
     box->setWantsKeyboardFocus (true);

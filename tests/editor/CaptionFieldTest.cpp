@@ -1,5 +1,6 @@
 #include "editor/widgets/SliderWithAttachedLabel.h"
 #include "foundation/ParameterDefinitions.h"
+#include "foundation/gui/Metrics.h"
 #include "tests/foundation/PpfTestSupport.h"
 #include "tests/support/GuiTest.h"
 
@@ -46,11 +47,14 @@ TEST_F (CaptionFieldTest, KnobLayouts)
         int w, h;
         juce::Rectangle<int> slider, caption;
     };
+    using namespace Metrics;
+    constexpr auto cw = knobCaptionWidth, ch = knobCaptionHeight;
+    constexpr auto l = largeKnob.size, m = mediumKnob.size, s = smallKnob.size;
     const Case cases[] {
-        { 80, 104, { 0, 0, 80, 80 }, { 12, 80, 55, 24 } },
-        { 55, 79, { 0, 0, 55, 55 }, { 0, 55, 55, 24 } },
-        // Narrower than the 55-px caption: the caption narrows to the component.
-        { 50, 74, { 0, 0, 50, 50 }, { 0, 50, 50, 24 } },
+        { largeKnob.cellWidth(), largeKnob.cellHeight(), { 0, 0, l, l }, { (l - cw) / 2, l, cw, ch } },
+        { mediumKnob.cellWidth(), mediumKnob.cellHeight(), { 0, 0, m, m }, { 0, m, cw, ch } },
+        // Narrower than the caption: the caption narrows to the component.
+        { smallKnob.cellWidth(), smallKnob.cellHeight(), { 0, 0, s, s }, { 0, s, s, ch } },
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,6 @@
 #include "editor/panels/ReverbControlsComponent.h"
+#include "foundation/gui/Metrics.h"
+#include "foundation/gui/Palette.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
@@ -44,7 +46,7 @@ protected:
     }
 
     juce::Value labelMode { juce::var (0) };
-    SurroundReverbLookAndFeel lf { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lf { juce::Colour (Palette::accent) };
     std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
     std::unique_ptr<ReverbControlsComponent> panel;
 };
@@ -61,12 +63,12 @@ TEST_F (ControlsPanelTest, GroupAndChildBoundsAtNaturalSize)
     EXPECT_EQ (room.getText(), "Room");
 
     EXPECT_EQ (room.dampingEq.getBounds(), R (20, 44, 320, 66));
-    EXPECT_EQ (room.sizeSlider.getBounds(), R (28, 157, 80, 104));
+    EXPECT_EQ (room.sizeSlider.getBounds(), R (28, 157, Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
     // Knob row (30, 162, 300, 94) in cells of 75.
-    EXPECT_EQ (room.lfDecaySlider.getBounds(), R (105 + 12 + 10, 172, 50, 74));
-    EXPECT_EQ (room.lfCrossoverSlider.getBounds(), R (180 + 12 - 9, 172, 50, 74));
-    EXPECT_EQ (room.decaySlider.getBounds(), R (253, 157, 80, 104));
-    EXPECT_EQ (room.lfDecaySlider.label.getWidth(), 50) << "the caption narrows to the small knob";
+    EXPECT_EQ (room.lfDecaySlider.getBounds(), R (105 + 12 + 10, 172, Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()));
+    EXPECT_EQ (room.lfCrossoverSlider.getBounds(), R (180 + 12 - 9, 172, Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()));
+    EXPECT_EQ (room.decaySlider.getBounds(), R (253, 157, Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
+    EXPECT_EQ (room.lfDecaySlider.label.getWidth(), Metrics::smallKnob.cellWidth()) << "the caption narrows to the small knob";
 
     const auto fh = juce::roundToInt (room.getCaptionFont().getHeight() + 4.0f);
     juce::Label fresh;
@@ -77,18 +79,18 @@ TEST_F (ControlsPanelTest, GroupAndChildBoundsAtNaturalSize)
 
     EXPECT_EQ (colour.reflectionsSlider.getBounds(), R (10, 44, 160, 45));
     EXPECT_EQ (colour.reflectionsSlider.slider.getBounds(), R (0, 0, 160, 12));
-    EXPECT_EQ (colour.speedSlider.getBounds(), R (90 + 12, 89 + 0, 55, 79));
-    EXPECT_EQ (colour.diffusionSlider.getBounds(), R (22, 39 + 227 - 84, 55, 79));
-    EXPECT_EQ (colour.movementSlider.getBounds(), R (102, 182, 55, 79));
+    EXPECT_EQ (colour.speedSlider.getBounds(), R (90 + 12, 89 + 0, Metrics::mediumKnob.cellWidth(), Metrics::mediumKnob.cellHeight()));
+    EXPECT_EQ (colour.diffusionSlider.getBounds(), R (22, 39 + 227 - 84, Metrics::mediumKnob.cellWidth(), Metrics::mediumKnob.cellHeight()));
+    EXPECT_EQ (colour.movementSlider.getBounds(), R (102, 182, Metrics::mediumKnob.cellWidth(), Metrics::mediumKnob.cellHeight()));
     EXPECT_EQ (colour.densityButton.getBounds(), R (50 - 25, 89 + 27 - 12, 50, 25));
     EXPECT_EQ (colour.densityLabel.getBounds(), R (50 - 27, 89 + 67 - 12, 55, 24));
 
     EXPECT_EQ (out.outputEq.getBounds(), R (20, 44, 320, 66));
     EXPECT_EQ (out.spatialBalance.getBounds(), R (30, 162, 75, 75));
     EXPECT_EQ (out.upDownSlider.getBounds(), R (110, 162, 12, 75));
-    EXPECT_EQ (out.wetLevelSlider.getBounds(), R (140, 157, 80, 104));
-    EXPECT_EQ (out.wetLevelSlider.slider.getBounds(), R (15, 3, 50, 74));
-    EXPECT_EQ (out.mixSlider.getBounds(), R (240, 157, 80, 104));
+    EXPECT_EQ (out.wetLevelSlider.getBounds(), R (140, 157, Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
+    EXPECT_EQ (out.wetLevelSlider.slider.getBounds(), R (15, 3, Metrics::smallKnob.cellWidth(), Metrics::smallKnob.cellHeight()));
+    EXPECT_EQ (out.mixSlider.getBounds(), R (240, 157, Metrics::largeKnob.cellWidth(), Metrics::largeKnob.cellHeight()));
     EXPECT_EQ (out.mixLockButton.getBounds(), R (310, 227, 20, 20));
     EXPECT_EQ (out.spatialBalanceLabel.getBottom(), 256);
 

@@ -1,4 +1,5 @@
 #include "editor/panels/ReverbControlsComponent.h"
+#include "foundation/gui/Palette.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
@@ -11,7 +12,7 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
 {
     TzSurroundReverbAudioProcessor processor;
     juce::Value labelMode { juce::var (0) };
-    SurroundReverbLookAndFeel lf { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lf { juce::Colour (Palette::accent) };
     {
         ReverbControlsComponent panel (processor, labelMode);
         panel.setLookAndFeel (&lf);
@@ -20,7 +21,7 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
         ASSERT_TRUE (panel.isShowing());
         const auto image = render (panel, "window");
 
-        // Knob pointers (0xFFD8D8D8), slider tracks and the lock icon at their places in panel coordinates.
+        // Knob pointers (Palette::thumb), slider tracks and the lock icon at their places in panel coordinates.
         const auto brightNear = [&] (juce::Rectangle<int> area) {
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 for (int x = area.getX(); x < area.getRight(); ++x)
@@ -31,7 +32,7 @@ TEST_F (ControlsPanelWindowTest, ControlsAtTheirCoordinates)
         const auto accentNear = [&] (juce::Rectangle<int> area) {
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 for (int x = area.getX(); x < area.getRight(); ++x)
-                    if (auto c = image.getPixelAt (x, y); c.getBlue() > 0xd0 && c.getRed() < 0x50 && c.getGreen() > 0x60)
+                    if (pixelIs (image, x, y, juce::Colour (Palette::accent), 0x30))
                         return true;
             return false;
         };

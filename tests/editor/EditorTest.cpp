@@ -3,6 +3,7 @@
 #include "editor/overlays/SurroundReverbSharedSettingsPopupMenu.h"
 #include "editor/resources/TintImage.h"
 #include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/ppf/ParameterChoice.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
@@ -16,7 +17,7 @@
 namespace
 {
 using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
-const juce::Colour accent (0xFF198CFF);
+const juce::Colour accent (Palette::accent);
 } // namespace
 
 class EditorTest : public GuiTest
@@ -171,9 +172,9 @@ TEST (TintImage, LeavesTheCachedImageWhite)
                 white = { x, y };
 
     const auto red = tintImage (png, juce::Colours::red);
-    const auto blue = tintImage (png, juce::Colour (0xFF198CFF));
+    const auto blue = tintImage (png, juce::Colour (Palette::accent));
     EXPECT_EQ (red.getPixelAt (white.x, white.y), juce::Colours::red);
-    EXPECT_EQ (blue.getPixelAt (white.x, white.y), juce::Colour (0xFF198CFF));
+    EXPECT_EQ (blue.getPixelAt (white.x, white.y), juce::Colour (Palette::accent));
     EXPECT_EQ (png.getPixelAt (white.x, white.y), juce::Colours::white);
     const auto again = juce::ImageCache::getFromMemory (QuentaBinaryData::QuentaLogo_png, QuentaBinaryData::QuentaLogo_pngSize);
     EXPECT_EQ (again.getPixelAt (white.x, white.y), juce::Colours::white);
@@ -191,9 +192,9 @@ TEST_F (EditorTest, LogoClickOpensTheAboutBoxAndAnyClickOutsideTheLinkClosesIt)
     EXPECT_EQ (c.getAboutPopup().getBox(), juce::Rectangle<int> (230, 99, 440, 310));
 
     const auto picture = render (c, "about");
-    EXPECT_TRUE (pixelIs (picture, 450, 300, juce::Colour (0xFF1F2327)));
-    EXPECT_TRUE (pixelIs (picture, 230, 99, juce::Colour (0xFF1C1F23)));
-    EXPECT_TRUE (pixelIs (picture, 5, 100, juce::Colour (0xFF14181C).interpolatedWith (juce::Colour (0xFF14181C), 0.0f), 12));
+    EXPECT_TRUE (pixelIs (picture, 450, 300, juce::Colour (Palette::panel)));
+    EXPECT_TRUE (pixelIs (picture, 230, 99, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (picture, 5, 100, juce::Colour (Palette::background).interpolatedWith (juce::Colour (Palette::background), 0.0f), 12));
 
     for (auto point : { juce::Point<float> (5, 5), juce::Point<float> (450, 300) })
     {

@@ -1,5 +1,6 @@
 #include "editor/widgets/DampingEqControl.h"
 #include "editor/widgets/OutputEqControl.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
@@ -8,7 +9,7 @@
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
+const juce::Colour accent (Palette::accent);
 } // namespace
 
 class EqControlTest : public GuiTest
@@ -79,7 +80,7 @@ TEST_F (EqControlTest, OutputCurveIsTheLowCutAloneWithFlatShelves)
 
     eq.setLookAndFeel (&lf);
     eq.setColour (EqControlBase::curveColourId, accent);
-    eq.setColour (EqControlBase::minorGridColourId, juce::Colour (0xff282c30));
+    eq.setColour (EqControlBase::minorGridColourId, juce::Colour (Palette::minorGrid));
     const auto image = render (eq, "output");
     EXPECT_FALSE (eq.needsCurveUpdate()) << "the first paint builds the curve";
     EXPECT_TRUE (pixelIs (image, (int) xOf (5000.0f) + 3, 32, accent, 40)) << "0 dB at mid-height";

@@ -1,14 +1,20 @@
 #include "editor/looks/SurroundReverbKnobLookAndFeel.h"
 #include "editor/looks/SurroundReverbSliderLookAndFeel.h"
+#include "foundation/gui/Metrics.h"
+#include "foundation/gui/Palette.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
-const juce::Colour thumb (0xffd8d8d8);
-const juce::Colour track (0xff505458);
+const juce::Colour accent (Palette::accent);
+const juce::Colour thumb (Palette::thumb);
+const juce::Colour track (Palette::grey);
 
-bool isAccent (juce::Colour c) { return c.getBlue() > 0xe0 && c.getRed() < 0x40 && c.getGreen() > 0x70; }
+bool isAccent (juce::Colour c)
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 0x28; };
+    return near (c.getRed(), accent.getRed()) && near (c.getGreen(), accent.getGreen()) && near (c.getBlue(), accent.getBlue());
+}
 } // namespace
 
 class SliderLooksTest : public GuiTest
@@ -20,7 +26,7 @@ protected:
         juce::Image image (juce::Image::ARGB, w, h, true);
         {
             juce::Graphics g (image);
-            g.fillAll (juce::Colour (0xff14181c));
+            g.fillAll (juce::Colour (Palette::background));
             draw (g, slider);
         }
         keepImage (image, name);
@@ -30,8 +36,8 @@ protected:
 
 TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
 {
-    SurroundReverbKnobLookAndFeel<1> lf (accent, 80, 0.0f, { 0.0f, 1.0f });
-    EXPECT_EQ (lf.knobDiameter, 76);
+    SurroundReverbKnobLookAndFeel<1> lf (accent, Metrics::largeKnob.size, 0.0f, { 0.0f, 1.0f });
+    EXPECT_EQ (lf.knobDiameter, Metrics::largeKnob.diameter());
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setLookAndFeel (&lf);
 
@@ -59,7 +65,7 @@ TEST_F (SliderLooksTest, FineScaleKnobPointerArcAndMarks)
 
 TEST_F (SliderLooksTest, SmallKnobInItsOwnSize)
 {
-    SurroundReverbKnobLookAndFeel<0> lf (accent, 50, 0.0f, {});
+    SurroundReverbKnobLookAndFeel<0> lf (accent, Metrics::smallKnob.size, 0.0f, {});
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setLookAndFeel (&lf);
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
@@ -125,7 +131,7 @@ TEST_F (SliderLooksTest, LinearSpanFromTheCentreOrigin)
 // more alpha composite).
 TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
 {
-    SurroundReverbKnobLookAndFeel<0> lf (accent, 55, 0.0f, {});
+    SurroundReverbKnobLookAndFeel<0> lf (accent, Metrics::mediumKnob.size, 0.0f, {});
     juce::Slider slider;
     slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
@@ -142,7 +148,7 @@ TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
             g.fillAll (juce::Colours::white);
             juce::Path body;
             body.addEllipse ((float) offset + 12.0f, (float) offset + 12.0f, 27.0f, 27.0f);
-            juce::DropShadow (juce::Colour (0x90000000), 4, {}).drawForPath (g, body);
+            juce::DropShadow (juce::Colour (Palette::knobBodyShadow), 4, {}).drawForPath (g, body);
         }
         keepImage (ours, "ours");
         int worst = 0;

@@ -1,4 +1,5 @@
 #include "editor/widgets/SpatialBalanceControl.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
@@ -36,7 +37,7 @@ protected:
         pad = std::make_unique<SpatialBalanceControl> (*processor);
         pad->setLookAndFeel (&lf);
         pad->setSize (100, 100);
-        pad->setColour (SpatialBalanceControl::crossColourId, juce::Colour (0xff282c30));
+        pad->setColour (SpatialBalanceControl::crossColourId, juce::Colour (Palette::minorGrid));
     }
 
     void TearDown() override
@@ -61,7 +62,7 @@ protected:
         return image;
     }
 
-    SurroundReverbLookAndFeel lf { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lf { juce::Colour (Palette::accent) };
     std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
     std::unique_ptr<SpatialBalanceControl> pad;
 };

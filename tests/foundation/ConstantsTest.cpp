@@ -50,23 +50,6 @@ TEST (Constants, ParameterIdsAreNamedLikeTheirValuesAndSanitiseToThemselves)
     EXPECT_EQ (seen.size(), 26);
 }
 
-TEST (Constants, ColoursAreTheAccentAndGreyWithTheirAlphaBytes)
-{
-    const std::pair<juce::Colour, juce::uint32> colours[] = {
-        { accentColour, 0xFF198CFFu },
-        { impulseResponseColour, 0xFF198CFFu },
-        { waveformInputColour, 0x80505458u },
-        { waveformInputFillColour, 0x4C505458u },
-        { waveformOutputColour, 0x80198CFFu },
-        { waveformOutputFillColour, 0x1A198CFFu },
-        { spectrumInputColour, 0x80505458u },
-        { spectrumOutputColour, 0xB2198CFFu },
-        { meterColour, 0xFF198CFFu },
-    };
-    for (const auto& [colour, argb] : colours)
-        EXPECT_EQ (colour.getARGB(), argb) << juce::String::toHexString ((int) argb);
-}
-
 TEST (Constants, PresetSeparatorsAndFiles)
 {
     EXPECT_EQ (presetBarCategorySeparator, "\\");

@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "VisualisationTestSupport.h"
 #include "foundation/Constants.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
@@ -250,16 +251,16 @@ TEST_F (AnalyzerTest, ModeButtonsDrawTheirTextInTheModesColours)
         std::map<juce::uint32, int> counts;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 1; x < image.getWidth(); ++x)
-                for (const auto colour : { 0xFF198CFFu, 0xFF505458u })
+                for (const auto colour : { Palette::accent, Palette::grey })
                     if (image.getPixelAt (x, y).getAlpha() > 128 && vistest::near (image.getPixelAt (x, y), juce::Colour (colour), 10))
                         ++counts[colour];
         return counts;
     };
 
-    EXPECT_GT (inkOf (*buttons.getButton (0))[0xFF198CFFu], 10) << "selected: accent";
-    EXPECT_EQ (inkOf (*buttons.getButton (0))[0xFF505458u], 0);
-    EXPECT_GT (inkOf (*buttons.getButton (1))[0xFF505458u], 10) << "not selected: grey";
-    EXPECT_EQ (inkOf (*buttons.getButton (1))[0xFF198CFFu], 0);
-    EXPECT_TRUE (pixelIs (render (*buttons.getButton (1)), 0, 2, juce::Colour (0xFF505458u))) << "separator";
+    EXPECT_GT (inkOf (*buttons.getButton (0))[Palette::accent], 10) << "selected: accent";
+    EXPECT_EQ (inkOf (*buttons.getButton (0))[Palette::grey], 0);
+    EXPECT_GT (inkOf (*buttons.getButton (1))[Palette::grey], 10) << "not selected: grey";
+    EXPECT_EQ (inkOf (*buttons.getButton (1))[Palette::accent], 0);
+    EXPECT_TRUE (pixelIs (render (*buttons.getButton (1)), 0, 2, juce::Colour (Palette::grey))) << "separator";
     EXPECT_EQ (render (*buttons.getButton (0)).getPixelAt (0, 2).getAlpha(), 0);
 }

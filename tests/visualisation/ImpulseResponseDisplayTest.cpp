@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "ImpulseResponseTestSupport.h"
 #include "VisualisationTestSupport.h"
 #include "foundation/Constants.h"
@@ -10,9 +11,9 @@ namespace
 {
 using namespace irtest;
 
-const juce::Colour background { 0xFF14181Cu };
-const juce::Colour accent { 0xFF198CFFu };
-const juce::Colour grey { 0xFF505458u };
+const juce::Colour background { Palette::background };
+const juce::Colour accent { Palette::accent };
+const juce::Colour grey { Palette::grey };
 
 // Magnitudes whose 20 ln (m) is the given level: -156 is the background, -36 the accent.
 float magnitudeAt (float level)

@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "VisualisationTestSupport.h"
 #include "visualisation/meters/CombinedPeakMeterComponent.h"
 #include "visualisation/meters/PeakMeterDataSourceSingle.h"
@@ -7,7 +8,7 @@ namespace
 {
 using namespace vistest;
 
-const juce::Colour blue { 0xFF198CFFu }, red { 0xFFFF0000u }, track { 0xFF282C30u }, meterBackground { 0xFF14181Cu };
+const juce::Colour blue { Palette::accent }, red { Palette::meterClip }, track { Palette::meterTrack }, meterBackground { Palette::background };
 
 // A row of n single-channel sources, configured for n output channels, with the meter row on them.
 struct RowFixture
@@ -202,7 +203,7 @@ TEST (PeakMeterComponent, RendersARowWithScaleNamesLevelsAndClipMarks)
     auto image = juce::Image (juce::Image::ARGB, 222, 164, true);
     {
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF14181Cu));
+        g.fillAll (juce::Colour (Palette::background));
         f.row->paintEntireComponent (g, true);
     }
     savePng (image, "meters_7_1_4_output");
@@ -212,7 +213,7 @@ TEST (PeakMeterComponent, RendersARowWithScaleNamesLevelsAndClipMarks)
     int labelPixels = 0;
     for (int y = tickY - 6; y <= tickY + 6; ++y)
         for (int x = 0; x < 30; ++x)
-            labelPixels += near (image.getPixelAt (x, y), juce::Colour (0xFF14181Cu), 10) ? 0 : 1;
+            labelPixels += near (image.getPixelAt (x, y), juce::Colour (Palette::background), 10) ? 0 : 1;
     EXPECT_GT (labelPixels, 10);
     EXPECT_TRUE (near (image.getPixelAt (30 + 3 * 16 + 8, 3), red));
     EXPECT_FALSE (near (image.getPixelAt (30 + 2 * 16 + 8, 3), red));

@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "VisualisationTestSupport.h"
 #include "visualisation/spectrum/DryWetFftDisplayDataSource.h"
 #include "visualisation/spectrum/ReverbFftDisplayComponent.h"
@@ -290,7 +291,7 @@ TEST (ReverbFftDisplay, GridAndLabelsBeforeAnySpectrumThenTheTraces)
     const auto x1k = ReverbFftDisplayComponent::gridX (scaling, 1000.0f, 556);
     const auto y24 = ReverbFftDisplayComponent::gridY (scaling, -24.0f, 147);
     const auto bg = view.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-    const auto grey = juce::Colour (0xFF505458u);
+    const auto grey = juce::Colour (Palette::grey);
 
     const auto before = render (view);
     savePng (before, "spectrum_empty");

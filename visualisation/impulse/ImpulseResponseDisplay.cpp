@@ -1,6 +1,7 @@
 #include "visualisation/impulse/ImpulseResponseDisplay.h"
 
 #include "foundation/ValueTextFormatting.h"
+#include "foundation/gui/Palette.h"
 #include "visualisation/impulse/SurroundReverbIrRenderer.h"
 
 #include <cmath>
@@ -8,9 +9,8 @@
 
 namespace
 {
-const juce::Colour background { 0xFF14181Cu };
-const juce::Colour accent { 0xFF198CFFu };
-const juce::Colour grey { 0xFF505458u };
+const juce::Colour background { Palette::background };
+const juce::Colour grey { Palette::grey };
 
 // Where a pixel column or row falls between two analysis entries.
 struct Tap
@@ -160,7 +160,7 @@ void ImpulseResponseDisplay::drawPicture (juce::Image& image) const
 juce::Colour ImpulseResponseDisplay::colourFor (float magnitude) noexcept
 {
     const auto n = magnitude > 0.0f ? juce::jlimit (0.0f, 1.0f, (20.0f * std::log (magnitude) - floorLevel) / levelRange) : 0.0f;
-    return background.interpolatedWith (accent, n);
+    return background.interpolatedWith (impulseResponseColour, n);
 }
 
 void ImpulseResponseDisplay::advanceFade()

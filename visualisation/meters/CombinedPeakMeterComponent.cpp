@@ -1,5 +1,6 @@
 #include "visualisation/meters/CombinedPeakMeterComponent.h"
 
+#include "foundation/gui/Palette.h"
 #include "visualisation/meters/SimplePeakMeterWithName.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ void CombinedPeakMeterComponent::layoutMeters (std::vector<std::unique_ptr<juce:
 void CombinedPeakMeterComponent::paint (juce::Graphics& g)
 {
     g.setFont (font);
-    g.setColour (juce::Colour (0xFF505458u));
+    g.setColour (juce::Colour (Palette::grey));
 
     const auto area = metersArea.toFloat();
     const auto f = font.getHeight();

@@ -1,11 +1,12 @@
 #include "visualisation/meters/SimplePeakMeterComponent.h"
 
+#include "foundation/gui/Palette.h"
+
 namespace
 {
-const juce::Colour clipColour { 0xFFFF0000u };
-const juce::Colour meterBackgroundColour { 0xFF14181Cu };
-const juce::Colour trackColour { 0xFF282C30u };
-const juce::Colour levelColour { 0xFF198CFFu };
+const juce::Colour clipColour { Palette::meterClip };
+const juce::Colour meterBackgroundColour { Palette::background };
+const juce::Colour trackColour { Palette::meterTrack };
 } // namespace
 
 void SimplePeakMeterComponent::resized()
@@ -33,7 +34,7 @@ void SimplePeakMeterComponent::drawMeter (juce::Graphics& g)
     g.setColour (trackColour);
     g.fillRect (juce::Rectangle<float> (tx, juce::jmin (bottom, 12.0f), 6.0f, juce::jmax (bottom - 12.0f, 0.0f)));
 
-    g.setColour (levelColour);
+    g.setColour (meterColour);
     const auto ly = gainToY (levels.level, h);
     g.fillRect (juce::Rectangle<float> (tx, juce::jmin (bottom, ly), 6.0f, juce::jmax (bottom - ly, 0.0f)));
 

@@ -1,5 +1,7 @@
 #include "visualisation/meters/SimplePeakMeterWithName.h"
 
+#include "foundation/gui/Palette.h"
+
 #include <cmath>
 
 SimplePeakMeterWithName::SimplePeakMeterWithName (PeakMeterDataSource* source, const juce::String& channelName)
@@ -29,7 +31,7 @@ void SimplePeakMeterWithName::paint (juce::Graphics& g)
         return;
 
     g.setFont (font);
-    g.setColour (juce::Colour (0xFF505458u));
+    g.setColour (juce::Colour (Palette::grey));
 
     const auto n = juce::jmin (getHeight(), 20);
     g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi)

@@ -1,12 +1,12 @@
 #include "visualisation/spectrum/ReverbFftDisplayComponent.h"
 
-#include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour gridColour { 0xFF505458u };
+const juce::Colour gridColour { Palette::grey };
 
 void fadeEdges (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour bg, bool vertically)
 {
@@ -120,9 +120,9 @@ void ReverbFftDisplayComponent::ForegroundComponent::paint (juce::Graphics& g)
     const auto left = juce::jmin (w, 30);
     const auto right = juce::jmin (w - left, 30);
 
-    g.setColour (juce::Colour (0xFF505458u));
+    g.setColour (spectrumInputColour.withAlpha (1.0f));
     g.drawFittedText (TRANS ("Input"), 0, h - strip, left, strip, juce::Justification::centredLeft, 1, 0.0f);
-    g.setColour (accentColour);
+    g.setColour (spectrumOutputColour.withAlpha (1.0f));
     g.drawFittedText (TRANS ("Output"), w - right, h - strip, right, strip, juce::Justification::centredRight, 1, 0.0f);
 }
 

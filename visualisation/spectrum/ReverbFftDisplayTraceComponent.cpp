@@ -1,14 +1,14 @@
 #include "visualisation/spectrum/ReverbFftDisplayTraceComponent.h"
 
-#include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 #include "visualisation/spectrum/ReverbFftTrace.h"
 
 ReverbFftDisplayTraceComponent::ReverbFftDisplayTraceComponent (FftDisplayDataSource& dataSource)
     : FftDisplay (dataSource, std::make_shared<ScalingFunctions> (40.0f, 20000.0f, 1, -72.0f, -12.0f), {})
 {
     // No channel is summed until the first spectrum says how many there are.
-    addTrace (new ReverbFftTrace (0, 0, juce::Colour (0xFF505458u).withAlpha ((juce::uint8) 128)));
-    addTrace (new ReverbFftTrace (0, 0, accentColour.withAlpha ((juce::uint8) 178)));
+    addTrace (new ReverbFftTrace (0, 0, spectrumInputColour));
+    addTrace (new ReverbFftTrace (0, 0, spectrumOutputColour));
 }
 
 void ReverbFftDisplayTraceComponent::numChannelsChanged (int)

@@ -1,7 +1,7 @@
 #include "visualisation/waveform/ReverbWaveformDisplayComponent.h"
 
-#include "foundation/Constants.h"
 #include "foundation/ValueTextFormatting.h"
+#include "foundation/gui/Palette.h"
 #include "visualisation/spectrum/FftDryTrace.h"
 #include "visualisation/spectrum/FftWetTrace.h"
 
@@ -9,14 +9,12 @@
 
 namespace
 {
-const juce::Colour inputColour { 0xFF505458u };
-
 juce::Array<WaveformDisplayComponent::Trace*> makeTraces (AudioBridge<float>& bridge)
 {
     using View = ReverbWaveformDisplayComponent;
-    return { new FftDryTrace (bridge, inputColour.withAlpha ((juce::uint8) 128), inputColour.withAlpha ((juce::uint8) 76), 1.5f,
+    return { new FftDryTrace (bridge, waveformInputColour, waveformInputFillColour, 1.5f,
                               View::floorDb, View::topDb),
-             new FftWetTrace (bridge, accentColour.withAlpha ((juce::uint8) 128), accentColour.withAlpha ((juce::uint8) 26), 1.5f,
+             new FftWetTrace (bridge, waveformOutputColour, waveformOutputFillColour, 1.5f,
                               View::floorDb, View::topDb) };
 }
 
@@ -106,9 +104,9 @@ void ReverbWaveformDisplayComponent::ForegroundComponent::paint (juce::Graphics&
     const auto right = juce::jmin (w - left, 40);
 
     g.setFont (labelFont);
-    g.setColour (inputColour);
+    g.setColour (waveformInputColour.withAlpha (1.0f));
     g.drawFittedText (TRANS ("Input"), 0, top, left, strip, juce::Justification::centredLeft, 1, 0.0f);
-    g.setColour (accentColour);
+    g.setColour (waveformOutputColour.withAlpha (1.0f));
     g.drawFittedText (TRANS ("Output"), w - right, top, right, strip, juce::Justification::centredRight, 1, 0.0f);
 
     const auto text = getRangeText();

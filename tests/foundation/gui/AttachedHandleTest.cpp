@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "tests/foundation/gui/AttachmentTestSupport.h"
 
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
@@ -199,7 +200,7 @@ TEST_F (AttachedHandleTest, AHandleOffThePadOrOnAnEmptyPadWritesNothing)
 
 TEST_F (AttachedHandleTest, HandlesOfEachShapeUnderTheLookAndFeel)
 {
-    SurroundReverbLookAndFeel lookAndFeel (juce::Colour (0xFF198CFF));
+    SurroundReverbLookAndFeel lookAndFeel (juce::Colour (Palette::accent));
     pad.setLookAndFeel (&lookAndFeel);
     const auto make = [this] (ppf::ParameterFloat* x, ppf::ParameterFloat* y, juce::Point<int> size) {
         auto handle = std::make_unique<AttachedHandle> (pad, x, y);

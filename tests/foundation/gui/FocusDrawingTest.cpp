@@ -1,4 +1,5 @@
 #include "foundation/gui/IconButton.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
@@ -31,14 +32,14 @@ protected:
         return focused.createComponentSnapshot (focused.getLocalBounds());
     }
 
-    SurroundReverbLookAndFeel lookAndFeel { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lookAndFeel { juce::Colour (Palette::accent) };
 };
 
 TEST_F (FocusDrawingTest, IconButtonFocusMark)
 {
     FlatBackgroundLookAndFeel flat;
     juce::LookAndFeel_V4 noFocusColour;
-    noFocusColour.setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (0xff000000));
+    noFocusColour.setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (Palette::unset));
     const juce::Colour icon (0xff505458), background (0xff102030);
 
     struct Case

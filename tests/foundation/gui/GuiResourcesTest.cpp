@@ -1,5 +1,6 @@
 #include "GuiResourceGenerator.h"
 #include "foundation/gui/IconButton.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/IconData.h"
 #include "tests/support/GuiTest.h"
 
@@ -177,7 +178,7 @@ TEST_F (GuiResourcesTest, EveryIconDrawsInAnIconButton)
     constexpr int cell = 40;
     juce::Image sheet (juce::Image::ARGB, cell * (int) std::size (icons), cell, true);
     juce::Graphics g (sheet);
-    g.fillAll (juce::Colour (0xff14181c));
+    g.fillAll (juce::Colour (Palette::background));
     int x = 0;
     for (const auto* icon : icons)
     {

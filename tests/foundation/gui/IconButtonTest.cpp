@@ -1,4 +1,5 @@
 #include "foundation/gui/IconButton.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
@@ -25,7 +26,7 @@ void colourButton (IconButton& b)
 class IconButtonTest : public GuiTest
 {
 protected:
-    SurroundReverbLookAndFeel lookAndFeel { juce::Colour (0xff198cff) };
+    SurroundReverbLookAndFeel lookAndFeel { juce::Colour (Palette::accent) };
 };
 
 TEST_F (IconButtonTest, ColoursFollowToggleStateAndHighlight)

@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "tests/foundation/gui/AttachmentTestSupport.h"
 
 #include "foundation/gui/IconData.h"
@@ -12,7 +13,7 @@ using ppf::ParameterLockIconButton;
 
 namespace
 {
-const juce::Colour lockedColour (0xFF198CFF), unlockedColour (0xFF808080);
+const juce::Colour lockedColour (Palette::accent), unlockedColour (0xFF808080);
 const IconButton::Style style { false, 4, true, false };
 
 struct LockButtonTest : GuiTest

@@ -1,10 +1,11 @@
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "foundation/gui/UiLanguage.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
+const juce::Colour accent (Palette::accent);
 
 void loadTranslation (const char* language)
 {
@@ -71,24 +72,24 @@ TEST_F (LookAndFeelTest, ColourTable)
 {
     SurroundReverbLookAndFeel lf (accent);
     const juce::LookAndFeel_V4 v4;
-    const juce::Colour white (0xffffffff);
+    const juce::Colour white (Palette::white);
     const std::pair<int, juce::Colour> rows[] {
         // The three computed with contrasting (1.0f).
         { juce::TextEditor::highlightedTextColourId, white },
         { juce::TextEditor::focusedOutlineColourId, white },
         { juce::ComboBox::focusedOutlineColourId, white },
         // Rows other subsystems rely on.
-        { juce::ResizableWindow::backgroundColourId, juce::Colour (0xff14181c) },
-        { juce::TextButton::buttonColourId, juce::Colour (0xff505458) },
+        { juce::ResizableWindow::backgroundColourId, juce::Colour (Palette::background) },
+        { juce::TextButton::buttonColourId, juce::Colour (Palette::grey) },
         { juce::TextButton::buttonOnColourId, accent },
         { juce::Slider::trackColourId, accent },
-        { juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff282c30) },
-        { XYPadComponent::backgroundColourId, juce::Colour (0xff1f2327) },
-        { XYPadComponent::frameColourId, juce::Colour (0xff4b4f52) },
+        { juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (Palette::inset) },
+        { XYPadComponent::backgroundColourId, juce::Colour (Palette::panel) },
+        { XYPadComponent::frameColourId, juce::Colour (Palette::padFrame) },
         { XYPadComponent::handleColourId, accent },
         { XYPadComponent::handleHighlightColourId, white },
-        { XYPadComponent::handleOutlineColourId, juce::Colour (0xffd3d3d3) },
-        { juce::AlertWindow::outlineColourId, juce::Colour (0xff5c5f61) },
+        { XYPadComponent::handleOutlineColourId, juce::Colour (Palette::handleOutline) },
+        { juce::AlertWindow::outlineColourId, juce::Colour (Palette::alertOutline) },
         // Not in the table: LookAndFeel_V4's.
         { juce::GroupComponent::outlineColourId, v4.findColour (juce::GroupComponent::outlineColourId) },
         { juce::Label::backgroundColourId, v4.findColour (juce::Label::backgroundColourId) },
@@ -98,7 +99,7 @@ TEST_F (LookAndFeelTest, ColourTable)
 
     juce::Component c;
     c.setLookAndFeel (&lf);
-    EXPECT_EQ (c.findColour (XYPadComponent::frameColourId), juce::Colour (0xff4b4f52)) << "found through components";
+    EXPECT_EQ (c.findColour (XYPadComponent::frameColourId), juce::Colour (Palette::padFrame)) << "found through components";
     c.setLookAndFeel (nullptr);
 }
 

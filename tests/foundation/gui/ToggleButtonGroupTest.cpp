@@ -1,3 +1,4 @@
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "foundation/gui/ToggleButtonGroup.h"
 #include "tests/support/GuiTest.h"
@@ -136,7 +137,7 @@ TEST_F (ToggleButtonGroupTest, WidthsAreTextPlusAnEqualShare)
 
 TEST_F (ToggleButtonGroupTest, RowFillsTheGroupWithTheEmbeddedFont)
 {
-    SurroundReverbLookAndFeel lf (juce::Colour (0xff198cff));
+    SurroundReverbLookAndFeel lf (juce::Colour (Palette::accent));
     group.setLookAndFeel (&lf);
     addButtons ({ "Dynamic", "Value" });
     group.setSize (200, 20);

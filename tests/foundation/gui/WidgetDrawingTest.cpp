@@ -1,9 +1,10 @@
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
+const juce::Colour accent (Palette::accent);
 
 juce::Image drawInto (int w, int h, const std::function<void (juce::Graphics&)>& draw)
 {
@@ -31,7 +32,7 @@ protected:
 
 TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
 {
-    const juce::Colour grey (0xff505458);
+    const juce::Colour grey (Palette::grey);
     struct Case
     {
         const char* name;
@@ -41,12 +42,11 @@ TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
     };
     const Case cases[] {
         { "normal", false, juce::Button::buttonNormal, grey },
-        // 255 - (255 - c) * 0.8333333, truncated.
-        { "hovered", false, juce::Button::buttonOver, juce::Colour (0xff6d7073) },
-        { "pressed", false, juce::Button::buttonDown, juce::Colour (0xff424649) },
+        // By 5/6, as pinned below.
+        { "hovered", false, juce::Button::buttonOver, SurroundReverbLookAndFeel::lightened (grey, 0.8333333f) },
+        { "pressed", false, juce::Button::buttonDown, SurroundReverbLookAndFeel::darkened (grey, 0.8333333f) },
         { "toggled, hovered: the accent stays", true, juce::Button::buttonOver, accent },
-        // Each byte times 5/6, truncated: 0x19 -> 0x14, 0x8C -> 0x74, 0xFF -> 0xD4.
-        { "toggled, pressed", true, juce::Button::buttonDown, juce::Colour (0xff1474d4) },
+        { "toggled, pressed", true, juce::Button::buttonDown, SurroundReverbLookAndFeel::darkened (accent, 0.8333333f) },
     };
     for (const auto& c : cases)
     {
@@ -58,9 +58,18 @@ TEST_F (WidgetDrawingTest, ButtonBackgroundByState)
         button.setState (c.state);
         const auto image = render (button, c.name);
         EXPECT_TRUE (pixelIs (image, 20, 10, c.fill));
-        EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colour (0xff1c1f23), 1)) << "outline in the combo-box outline colour";
+        EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colour (Palette::outline), 1)) << "outline in the combo-box outline colour";
         button.setLookAndFeel (nullptr);
     }
+}
+
+TEST (WidgetDrawing, ButtonShadesByFiveSixths)
+{
+    // Each byte times 5/6, truncated: 0x19 -> 0x14, 0x8C -> 0x74, 0xFF -> 0xD4.
+    EXPECT_EQ (SurroundReverbLookAndFeel::darkened (juce::Colour (0x19, 0x8C, 0xFF), 0.8333333f), juce::Colour (0x14, 0x74, 0xD4));
+    EXPECT_EQ (SurroundReverbLookAndFeel::darkened (juce::Colour (0x50, 0x54, 0x58), 0.8333333f), juce::Colour (0x42, 0x46, 0x49));
+    // 255 - (255 - c) * 0.8333333, truncated.
+    EXPECT_EQ (SurroundReverbLookAndFeel::lightened (juce::Colour (0x50, 0x54, 0x58), 0.8333333f), juce::Colour (0x6D, 0x70, 0x73));
 }
 
 TEST_F (WidgetDrawingTest, FontsFollowTheWidgetSize)
@@ -122,9 +131,9 @@ TEST_F (WidgetDrawingTest, TooltipIsAFlatBoxWithABorder)
 {
     const auto image = drawInto (120, 30, [this] (juce::Graphics& g) { lf.drawTooltip (g, "x", 120, 30); });
     keepImage (image, "tooltip");
-    EXPECT_TRUE (pixelIs (image, 0, 15, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (image, 119, 29, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (image, 100, 15, juce::Colour (0xff505458)));
+    EXPECT_TRUE (pixelIs (image, 0, 15, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (image, 119, 29, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (image, 100, 15, juce::Colour (Palette::grey)));
 }
 
 TEST_F (WidgetDrawingTest, TextEditorOutline)
@@ -135,8 +144,8 @@ TEST_F (WidgetDrawingTest, TextEditorOutline)
     const auto draw = [&] { return drawInto (60, 20, [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 60, 20, editor); }); };
 
     const auto frame = draw();
-    EXPECT_TRUE (pixelIs (frame, 0, 10, juce::Colour (0xff1c1f23)));
-    EXPECT_TRUE (pixelIs (frame, 30, 0, juce::Colour (0xff1c1f23)));
+    EXPECT_TRUE (pixelIs (frame, 0, 10, juce::Colour (Palette::outline)));
+    EXPECT_TRUE (pixelIs (frame, 30, 0, juce::Colour (Palette::outline)));
 
     juce::Component parent;
     parent.addChildComponent (editor);
@@ -192,9 +201,9 @@ TEST_F (WidgetDrawingTest, GalleryOfTheLook)
 
     EXPECT_TRUE (pixelIs (image, 150, 30, accent)) << "toggled button";
     EXPECT_TRUE (pixelIs (image, 15, 50, accent)) << "ticked box";
-    EXPECT_TRUE (pixelIs (image, 135, 50, juce::Colour (0xff505458))) << "empty box";
-    EXPECT_TRUE (pixelIs (image, 255, 100, juce::Colour (0xff282c30))) << "group panel";
-    EXPECT_TRUE (pixelIs (image, 251, 100, juce::Colour (0xff1f2327))) << "group border";
+    EXPECT_TRUE (pixelIs (image, 135, 50, juce::Colour (Palette::grey))) << "empty box";
+    EXPECT_TRUE (pixelIs (image, 255, 100, juce::Colour (Palette::inset))) << "group panel";
+    EXPECT_TRUE (pixelIs (image, 251, 100, juce::Colour (Palette::panel))) << "group border";
     EXPECT_EQ (label.getFont().getHeight(), 13.0f);
     panel.setLookAndFeel (nullptr);
 }

@@ -1,9 +1,10 @@
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 
 namespace
 {
-const juce::Colour accent (0xff198cff);
+const juce::Colour accent (Palette::accent);
 
 struct ShapedHandle : XYPadComponent::Handle
 {
@@ -61,7 +62,7 @@ TEST_F (XYPadDrawingTest, HandleColourSetOnTheHandleWins)
     pad.setColour (XYPadComponent::backgroundColourId, juce::Colours::red);
     pad.setSize (100, 60);
     const auto image = render (pad);
-    EXPECT_TRUE (pixelIs (image, 50, 30, juce::Colour (0xff1f2327)));
+    EXPECT_TRUE (pixelIs (image, 50, 30, juce::Colour (Palette::panel)));
     pad.setLookAndFeel (nullptr);
 }
 
@@ -93,10 +94,10 @@ TEST_F (XYPadDrawingTest, PadBackgroundAndOverlay)
     pad.setLookAndFeel (&lf);
     pad.setSize (120, 80);
     const auto image = render (pad);
-    EXPECT_TRUE (pixelIs (image, 60, 40, juce::Colour (0xff1f2327)));
+    EXPECT_TRUE (pixelIs (image, 60, 40, juce::Colour (Palette::panel)));
     // The frame: the window background lightened by 1/1.05, 1.5 px wide over the pad's edge.
-    const auto frame = SurroundReverbLookAndFeel::lightened (juce::Colour (0xff14181c), 0.952381f);
+    const auto frame = SurroundReverbLookAndFeel::lightened (juce::Colour (Palette::background), 0.952381f);
     EXPECT_TRUE (pixelIs (image, 0, 40, frame, 12));
-    EXPECT_TRUE (pixelIs (image, 3, 3, juce::Colour (0xff1f2327), 20)) << "rounded corner, 3 px";
+    EXPECT_TRUE (pixelIs (image, 3, 3, juce::Colour (Palette::panel), 20)) << "rounded corner, 3 px";
     pad.setLookAndFeel (nullptr);
 }

@@ -1,4 +1,5 @@
 #include "FakePresetBackend.h"
+#include "foundation/gui/Palette.h"
 #include "PresetBarTestSupport.h"
 #include "tests/support/GuiTest.h"
 
@@ -73,7 +74,7 @@ TEST_F (PresetBarDesktop, TheRealMenuOpensAndSurvivesTheBarClosing)
 
 TEST_F (PresetBarDesktop, TheRealNameDialogShowsItsTextsAndCancels)
 {
-    SurroundReverbLookAndFeel look (juce::Colour (0xFF198CFF));
+    SurroundReverbLookAndFeel look (juce::Colour (Palette::accent));
     bar->setLookAndFeel (&look);
     openSaveAsDialog();
     auto* window = modalAlert();

@@ -1,4 +1,5 @@
 #include "FakePresetBackend.h"
+#include "foundation/gui/Palette.h"
 #include "PresetBarTestSupport.h"
 #include "tests/support/GuiTest.h"
 
@@ -66,7 +67,7 @@ TEST_F (PresetBar, FactoriesMakeTheFourChildren)
 
         if (auto* button = dynamic_cast<IconButton*> (c.component.get()))
         {
-            EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId), juce::Colour (0xFF14181C));
+            EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId), juce::Colour (Palette::background));
             EXPECT_TRUE (button->getStyle().useButtonBackground && button->getStyle().glowWhenHighlighted);
             EXPECT_EQ (button->getStyle().inset, 8);
             EXPECT_FALSE (button->getIconPath().isEmpty());
@@ -74,7 +75,7 @@ TEST_F (PresetBar, FactoriesMakeTheFourChildren)
         else
         {
             EXPECT_EQ (c.component->findColour (juce::ComboBox::focusedOutlineColourId), juce::Colours::white);
-            EXPECT_EQ (c.component->findColour (juce::ComboBox::backgroundColourId), juce::Colour (0xFF14181C));
+            EXPECT_EQ (c.component->findColour (juce::ComboBox::backgroundColourId), juce::Colour (Palette::background));
         }
     }
 }
@@ -314,7 +315,7 @@ TEST_F (PresetBar, RendersTheBar)
 
     const auto image = render (*bar, "preset-bar");
     keepImage (image, "preset-bar");
-    EXPECT_TRUE (pixelIs (image, 1, 12, juce::Colour (0xFF14181C), 40)); // menu button background
+    EXPECT_TRUE (pixelIs (image, 1, 12, juce::Colour (Palette::background), 40)); // menu button background
     // The white text of the combo box somewhere in its middle.
     auto brightest = 0.0f;
     for (int x = 100; x < 240; ++x)
