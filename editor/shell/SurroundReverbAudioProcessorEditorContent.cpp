@@ -3,6 +3,7 @@
 #include "foundation/gui/Palette.h"
 
 #include <QuentaBinaryData.h>
+#include <functional>
 
 namespace
 {
@@ -74,7 +75,8 @@ SurroundReverbAudioProcessorEditorContent::SurroundReverbAudioProcessorEditorCon
 SurroundReverbAudioProcessorEditorContent::~SurroundReverbAudioProcessorEditorContent()
 {
     // A host may close the editor while a menu or a dialog is open: none may outlive the look-and-feel.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // Those of other editors in the process, drawn by their own look-and-feel, stay open.
+    dismissModalComponentsUsingOwnLookAndFeel();
 
     auto& desktop = juce::Desktop::getInstance();
 
@@ -92,6 +94,42 @@ SurroundReverbAudioProcessorEditorContent::~SurroundReverbAudioProcessorEditorCo
 
     if (listeningToBypass)
         bypassParameter->removeAsyncListener (this);
+}
+
+// Menus and dialogs this editor opened are drawn by a look-and-feel of its own: every JUCE menu
+// takes its widget's, and so do the preset bar's and the settings button's menus and dialogs.
+void SurroundReverbAudioProcessorEditorContent::dismissModalComponentsUsingOwnLookAndFeel()
+{
+    juce::Array<juce::LookAndFeel*> looks { &lookAndFeel };
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            looks.addIfNotAlreadyThere (&child->getLookAndFeel());
+            collect (*child);
+        }
+    };
+    collect (*this);
+    looks.removeFirstMatchingValue (&juce::LookAndFeel::getDefaultLookAndFeel());
+
+    auto& modalManager = *juce::ModalComponentManager::getInstance();
+    juce::Array<juce::Component::SafePointer<juce::Component>> own;
+
+    for (int i = 0; i < modalManager.getNumModalComponents(); ++i)
+        if (auto* modal = modalManager.getModalComponent (i); modal != nullptr && looks.contains (&modal->getLookAndFeel()))
+            own.add (modal);
+
+    // As a menu dismisses itself: its owner deletes it once its modal state has ended.
+    for (auto& modal : own)
+    {
+        if (modal == nullptr)
+            continue;
+
+        modal->setLookAndFeel (nullptr);
+        modal->exitModalState (0);
+
+        if (modal != nullptr)
+            modal->setVisible (false);
+    }
 }
 
 juce::File SurroundReverbAudioProcessorEditorContent::getHelpDocument()

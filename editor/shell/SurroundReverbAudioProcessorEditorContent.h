@@ -44,6 +44,7 @@ private:
     juce::Value settingValue (const juce::Identifier& property) const;
     std::vector<TutorialStep> buildTutorialSteps();
     static ScaledImage loadLogo();
+    void dismissModalComponentsUsingOwnLookAndFeel();
 
     std::shared_ptr<const SurroundReverbGuiResources> guiResources;
     TzSurroundReverbAudioProcessor& processor;

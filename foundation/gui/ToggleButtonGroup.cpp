@@ -16,12 +16,16 @@ ToggleButtonGroup::~ToggleButtonGroup()
 
 void ToggleButtonGroup::addButton (juce::Button* button)
 {
+    addButton (button, buttons.size());
+}
+
+void ToggleButtonGroup::addButton (juce::Button* button, int optionIndex)
+{
     jassert (button != nullptr);
-    const int index = buttons.size();
-    button->onClick = [this, index] { selectedIndex.setValue (index); };
+    button->onClick = [this, optionIndex] { selectedIndex.setValue (optionIndex); };
     addAndMakeVisible (button);
     buttons.add (button);
-    optionIndices.add (index);
+    optionIndices.add (optionIndex);
     layoutButtons();
     valueChanged (selectedIndex);
 }

@@ -14,6 +14,9 @@ public:
 
     // Takes ownership of a non-null button; it stands for the next index.
     void addButton (juce::Button* button);
+    // The same for a button that stands for the given option, whatever the buttons before it
+    // stand for (a caller may have made none for some options).
+    void addButton (juce::Button* button, int optionIndex);
     juce::Button* getButton (int index) const;
     int getNumButtons() const noexcept { return buttons.size(); }
 

@@ -4,7 +4,9 @@
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 class ControlsPanelTest : public GuiTest
 {
@@ -309,4 +311,61 @@ TEST_F (ControlsPanelTest, DestroyedWhileKnobsArePadsAreDraggedAndAFieldIsEdited
     pump (50);
     panel = std::make_unique<ReverbControlsComponent> (*processor, labelMode);
     panel->setLookAndFeel (&lf);
+}
+
+// After each handle's own drag, a preset and a restore of the state the drags made move every
+// handle to where a newly opened panel puts it.
+TEST_F (ControlsPanelTest, EveryHandleFollowsAPresetAndARestoreAfterItsOwnDrag)
+{
+    const auto handlesOf = [] (juce::Component& root) {
+        std::vector<ppf::AttachedHandle*> found;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c) {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* handle = dynamic_cast<ppf::AttachedHandle*> (child))
+                    found.push_back (handle);
+                collect (*child);
+            }
+        };
+        collect (root);
+        return found;
+    };
+    const auto handles = handlesOf (*panel);
+    ASSERT_EQ (handles.size(), 7u) << "three in each EQ, one on the spatial pad";
+
+    // Far to the top left: the parameters at their ranges' ends.
+    for (auto* h : handles)
+    {
+        const juce::Point<float> grip (h->getWidth() / 2.0f, h->getHeight() / 2.0f), far (-2000.0f, -2000.0f);
+        h->mouseDown (mouseEvent (*h, grip, grip));
+        h->mouseDrag (mouseEvent (*h, far, grip, true));
+        h->mouseUp (mouseEvent (*h, far, grip, true));
+    }
+    pump(); // their own writes come back
+    juce::MemoryBlock dragged;
+    processor->getStateInformation (dragged);
+
+    // The handles that are not where a newly opened panel puts them.
+    const auto misplacedHandles = [&] {
+        juce::StringArray misplaced;
+        pumpUntil ([&] {
+            ReverbControlsComponent fresh (*processor, labelMode);
+            fresh.setSize (900, 276);
+            const auto expected = handlesOf (fresh);
+            misplaced.clear();
+            for (size_t i = 0; i < handles.size(); ++i)
+                if (handles[i]->getBounds() != expected[i]->getBounds())
+                    misplaced.add ("handle " + juce::String ((int) i) + " at " + handles[i]->getBounds().toString()
+                                   + " for " + expected[i]->getBounds().toString());
+            return misplaced.isEmpty();
+        });
+        return misplaced.joinIntoString ("; ");
+    };
+
+    processor->setCurrentProgram (0);
+    ASSERT_EQ (processor->getProgramName (0), "-- Default --");
+    EXPECT_EQ (misplacedHandles(), "") << "after the preset";
+    processor->setStateInformation (dragged.getData(), (int) dragged.getSize());
+    EXPECT_EQ (misplacedHandles(), "") << "after the restore";
+    render (*panel, "restored");
 }

@@ -39,6 +39,32 @@ protected:
         return modalShows();
     }
 
+    static bool openSettingsMenu (Editor& e)
+    {
+        auto& button = e.getContent().getTopBar().getSettingsButton();
+        button.grabKeyboardFocus();
+        button.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        return modalShows();
+    }
+
+    static bool openPresetMenu (Editor& e)
+    {
+        auto* button = e.getContent().getTopBar().getPresetBar().getMenuButton();
+        button->grabKeyboardFocus();
+        button->triggerClick();
+        return modalShows();
+    }
+
+    static bool openPresetList (Editor& e)
+    {
+        auto* box = e.getContent().getTopBar().getPresetBar().getComboBox();
+        box->grabKeyboardFocus();
+        box->showPopup();
+        return modalShows();
+    }
+
+    static bool openNameDialog (Editor& e) { return openFromPresetMenu (e, "Save as..."); }
+
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
@@ -50,43 +76,28 @@ protected:
 TEST_F (EditorWindowTest, ClosedWhateverIsOpenInIt)
 {
     const OpenThing cases[] = {
-        { "settings menu", false,
-          [] (Editor& e) {
-        auto& button = e.getContent().getTopBar().getSettingsButton();
-        button.grabKeyboardFocus();
-        button.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        return modalShows();
+        { "settings menu", false, openSettingsMenu },
+        { "preset menu", false, openPresetMenu },
+        { "preset list", false, openPresetList },
+        { "preset name dialog", false, openNameDialog },
+        { "tutorial", true, [] (Editor& e) { return e.getContent().getTutorial().isVisible(); } },
+        { "about box", false, [] (Editor& e) {
+             auto& logo = e.getContent().getTopBar().getLogoComponent();
+             logo.mouseDown (mouseEvent (logo, { 3, 3 }, { 3, 3 }));
+             return e.getContent().getAboutPopup().isVisible();
          } },
-        { "preset menu", false,
-          [] (Editor& e) {
-        auto* button = e.getContent().getTopBar().getPresetBar().getMenuButton();
-        button->grabKeyboardFocus();
-        button->triggerClick();
-        return modalShows();
+        { "tooltip", false, [] (Editor& e) {
+             auto& tips = e.getContent().getTooltipWindow();
+             tips.displayTip (e.getScreenPosition() + juce::Point<int> (20, 20), "tip");
+             return tips.isVisible();
          } },
-                    { "preset list", false, [] (Editor& e) {
-                         auto* box = e.getContent().getTopBar().getPresetBar().getComboBox();
-                         box->grabKeyboardFocus();
-                         box->showPopup();
-                         return modalShows();
-                     } },
-                    { "preset name dialog", false, [] (Editor& e) { return openFromPresetMenu (e, "Save as..."); } }, { "tutorial", true, [] (Editor& e) { return e.getContent().getTutorial().isVisible(); } }, { "about box", false, [] (Editor& e) {
-                                                                                                                                                                                                                      auto& logo = e.getContent().getTopBar().getLogoComponent();
-                                                                                                                                                                                                                      logo.mouseDown (mouseEvent (logo, { 3, 3 }, { 3, 3 }));
-                                                                                                                                                                                                                      return e.getContent().getAboutPopup().isVisible();
-                                                                                                                                                                                                                  } },
-                    { "tooltip", false, [] (Editor& e) {
-                         auto& tips = e.getContent().getTooltipWindow();
-                         tips.displayTip (e.getScreenPosition() + juce::Point<int> (20, 20), "tip");
-                         return tips.isVisible();
-                     } },
-                    { "impulse response rendering", false, [] (Editor& e) {
-                         auto& processor = dynamic_cast<TzSurroundReverbAudioProcessor&> (*e.getAudioProcessor());
-                         processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::decay)->setValue (7.0f);
-                         auto& source = e.getContent().getAnalyzer().getAnalyzer().getImpulseResponseView().getSource();
-                         return pumpUntil ([&] { return source.isRendering(); });
-                     } },
-                    };
+        { "impulse response rendering", false, [] (Editor& e) {
+             auto& processor = dynamic_cast<TzSurroundReverbAudioProcessor&> (*e.getAudioProcessor());
+             processor.bundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::decay)->setValue (7.0f);
+             auto& source = e.getContent().getAnalyzer().getAnalyzer().getImpulseResponseView().getSource();
+             return pumpUntil ([&] { return source.isRendering(); });
+         } },
+    };
 
     TzSurroundReverbAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
@@ -130,4 +141,42 @@ TEST_F (EditorWindowTest, ClosedWhateverIsOpenInIt)
     showOnDesktop (again);
     EXPECT_TRUE (again.isShowing());
     processor.releaseResources();
+}
+
+// Two instances' editors: closing one closes only what it opened; the other's menu or dialog
+// stays open, and goes with its own editor.
+TEST_F (EditorWindowTest, ClosingOneEditorLeavesTheOtherEditorsMenusOpen)
+{
+    const OpenThing cases[] = {
+        { "settings menu", false, openSettingsMenu },
+        { "preset menu", false, openPresetMenu },
+        { "preset list", false, openPresetList },
+        { "preset name dialog", false, openNameDialog },
+    };
+
+    TzSurroundReverbAudioProcessor first, second;
+    auto settings = TzSurroundReverbSharedSettings::getSharedInstance();
+    settings->getValueTree().setProperty ("showTutorial", false, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto closing = std::make_unique<Editor> (first, 0.75f, 1.5f);
+        auto staying = std::make_unique<Editor> (second, 0.75f, 1.5f);
+        showOnDesktop (*closing);
+        showOnDesktop (*staying);
+        staying->toFront (true);
+        pump (50);
+        ASSERT_TRUE (c.open (*staying)) << "did not open";
+        const juce::Component::SafePointer<juce::Component> open (juce::Component::getCurrentlyModalComponent());
+
+        // Checked before the message loop runs again: on a display shared with other tests a
+        // menu may also close later, when another process takes the focus.
+        closing.reset();
+        EXPECT_TRUE (open != nullptr && open->isVisible() && open->isCurrentlyModal (false)) << "closed with the other editor";
+        keepImage (staying->createComponentSnapshot (staying->getLocalBounds()), c.what);
+
+        staying.reset();
+        EXPECT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
 }

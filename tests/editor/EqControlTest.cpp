@@ -6,10 +6,20 @@
 #include "tests/support/GuiTest.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
 const juce::Colour accent (Palette::accent);
+
+juce::RangedAudioParameter* hostParameter (juce::AudioProcessor& p, const juce::String& id)
+{
+    for (auto* parameter : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->paramID == id)
+            return ranged;
+    return nullptr;
+}
 } // namespace
 
 class EqControlTest : public GuiTest
@@ -173,5 +183,65 @@ TEST_F (EqControlTest, NoWidthGivesAFlatCurve)
         juce::Graphics g (image);
         eq->paint (g);
         EXPECT_TRUE (eq->getCurvePath().getBounds().isFinite());
+    }
+}
+
+// A handle's own drag must not blind it: a preset or a host's undo and redo that set the value
+// it last wrote still move it. Where it belongs is where a newly opened control puts it.
+TEST_F (EqControlTest, TheLowDampHandleFollowsEveryOutsideChangeAfterItsOwnDrag)
+{
+    DampingEqControl eq (*processor);
+    eq.setSize (320, 66);
+    auto& handle = *eq.getHandle (0);
+    auto& lowDamp = param ("lowDampFreqInHz");
+    auto* host = hostParameter (*processor, "lowDampFreqInHz");
+    ASSERT_NE (host, nullptr);
+
+    const auto dragToTheLeftEdge = [&] {
+        const juce::Point<float> grip (20.0f, 33.0f);
+        handle.mouseDown (mouseEvent (handle, grip, grip));
+        handle.mouseDrag (mouseEvent (handle, grip + juce::Point<float> (60.0f, 0.0f), grip, true));
+        handle.mouseDrag (mouseEvent (handle, grip - juce::Point<float> (500.0f, 0.0f), grip, true));
+        handle.mouseUp (mouseEvent (handle, grip - juce::Point<float> (500.0f, 0.0f), grip, true));
+        pump(); // its own writes come back
+    };
+    const auto loadProgram = [&] (const juce::String& name) {
+        for (int i = 0; i < processor->getNumPrograms(); ++i)
+            if (processor->getProgramName (i) == name)
+                return processor->setCurrentProgram (i);
+        FAIL() << "no program " << name;
+    };
+    const auto showsItsValue = [&] {
+        return pumpUntil ([&] {
+            DampingEqControl fresh (*processor);
+            fresh.setSize (320, 66);
+            return handle.getBounds().getCentreX() == fresh.getHandle (0)->getBounds().getCentreX();
+        });
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        float hz;
+    };
+    const float beforeDrag = lowDamp.getValue();
+    const std::vector<std::vector<Step>> runs {
+        { { "host undo", [&] { host->setValueNotifyingHost (host->convertTo0to1 (beforeDrag)); }, beforeDrag },
+          { "host redo", [&] { host->setValueNotifyingHost (0.0f); }, 20.0f } },
+        { { "-- Default --", [&] { loadProgram ("-- Default --"); }, 30.0f },
+          { "Big Hall", [&] { loadProgram ("Big Hall"); }, 20.0f } },
+    };
+    for (const auto& run : runs)
+    {
+        dragToTheLeftEdge();
+        ASSERT_EQ (lowDamp.getValue(), 20.0f) << "the range start";
+        for (const auto& step : run)
+        {
+            SCOPED_TRACE (step.what);
+            step.change();
+            ASSERT_EQ (lowDamp.getValue(), step.hz);
+            EXPECT_TRUE (showsItsValue()) << "at x " << handle.getBounds().getCentreX();
+        }
     }
 }

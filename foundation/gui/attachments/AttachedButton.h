@@ -32,19 +32,29 @@ public:
     // is disabled and keeps what it had.
     void attachToParameter (Parameter* parameter)
     {
-        if (auto* b = dynamic_cast<ParameterBool*> (parameter))
+        auto* b = dynamic_cast<ParameterBool*> (parameter);
+        auto* c = dynamic_cast<ParameterChoice*> (parameter);
+
+        if (b == nullptr && c == nullptr)
+        {
+            this->setEnabled (false);
+            return;
+        }
+
+        // The attachment that leaves would write what the new one sets the button to into its
+        // own parameter.
+        if (attachment != nullptr)
+            attachment->stopListeningToWidget();
+
+        if (b != nullptr)
         {
             install (std::make_unique<PluginParameterBoolButtonAttachment> (*b, *this, &setTextOfTextButton));
             this->setClickingTogglesState (true);
         }
-        else if (auto* c = dynamic_cast<ParameterChoice*> (parameter))
+        else
         {
             install (std::make_unique<PluginParameterChoiceButtonAttachment> (*c, *this));
             this->setClickingTogglesState (false);
-        }
-        else
-        {
-            this->setEnabled (false);
         }
     }
 

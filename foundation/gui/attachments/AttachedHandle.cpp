@@ -85,16 +85,39 @@ AttachedHandle::~AttachedHandle()
 
 // An asynchronous listener: called on the message thread, so no other thread ever calls into a
 // handle (one being destroyed included) and automation on the audio thread posts nothing. The
-// handle's own writes come back here later: they leave it where the drag put it.
-void AttachedHandle::parameterChanged (juce::StringRef, float)
+// handle's own writes come back here later, in order: they leave it where the drag put it. Any
+// other value is an outside change, and then the writes still unheard are no longer recognised:
+// a later outside change back to one of their values must move the handle too.
+void AttachedHandle::parameterChanged (juce::StringRef paramID, float value)
 {
-    const auto ownWrite = (xParameter == nullptr || xParameter->getValue() == writtenX)
-                          && (yParameter == nullptr || yParameter->getValue() == writtenY);
+    auto* unheard = xParameter != nullptr && xParameter->getParamID() == paramID   ? &unheardX
+                    : yParameter != nullptr && yParameter->getParamID() == paramID ? &unheardY
+                                                                                   : nullptr;
 
-    if (isUpdatingPosition.load() || ownWrite)
+    if (unheard != nullptr && ! unheard->empty() && unheard->front() == value)
+    {
+        unheard->pop_front();
+        return;
+    }
+
+    if (unheard != nullptr)
+        unheard->clear();
+
+    if (! isUpdatingPosition.load())
+        triggerAsyncUpdate();
+}
+
+// A write that changes nothing is not announced, so it is not awaited; the parameter's queue
+// holds no more than its capacity, so neither does this.
+void AttachedHandle::wrote (std::deque<float>& unheard, float before, float after)
+{
+    if (after == before)
         return;
 
-    triggerAsyncUpdate();
+    unheard.push_back (after);
+
+    if (unheard.size() > (size_t) ParameterFloat::maxPendingEvents)
+        unheard.pop_front();
 }
 
 void AttachedHandle::handleAsyncUpdate()
@@ -168,14 +191,16 @@ void AttachedHandle::moved()
 
     if (xParameter != nullptr)
     {
+        const auto before = xParameter->getValue();
         xParameter->setValue (clampedTo (xLimits, pad.xRange.convertFrom0to1 (getNormalisedX())));
-        writtenX = xParameter->getValue();
+        wrote (unheardX, before, xParameter->getValue());
     }
 
     if (yParameter != nullptr)
     {
+        const auto before = yParameter->getValue();
         yParameter->setValue (clampedTo (yLimits, pad.yRange.convertFrom0to1 (getNormalisedY())));
-        writtenY = yParameter->getValue();
+        wrote (unheardY, before, yParameter->getValue());
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <limits>
-
 #include "foundation/gui/XYPadComponent.h"
 #include "foundation/ppf/ParameterFloat.h"
 
 #include <atomic>
+#include <deque>
 
 namespace ppf
 {
@@ -27,7 +26,7 @@ public:
     void resized() override;
     void moved() override;
 
-    // Any thread: schedules a repositioning unless the change is this handle's own write.
+    // On the message thread: repositions the handle unless the change is its own write.
     void parameterChanged (juce::StringRef paramID, float value) override;
 
     void updatePositionFromParameters();
@@ -40,9 +39,8 @@ public:
 protected:
     // Message thread only: parameterChanged is an asynchronous listener.
     std::atomic<bool> isUpdatingPosition { false };
-    // The values the handle itself last wrote (NaN: none yet).
-    float writtenX = std::numeric_limits<float>::quiet_NaN();
-    float writtenY = std::numeric_limits<float>::quiet_NaN();
+    // The handle's own writes whose notifications have not come back yet, oldest first.
+    std::deque<float> unheardX, unheardY;
     XYPadComponent& pad;
     ParameterFloat* xParameter = nullptr;
     ParameterFloat* yParameter = nullptr;
@@ -51,6 +49,7 @@ protected:
 
 private:
     void handleAsyncUpdate() override;
+    void wrote (std::deque<float>& unheard, float before, float after);
     void endDragGesture();
     bool isOnPadWithArea() const;
 

@@ -25,15 +25,19 @@ public:
     template <typename FloatAttachment, typename ChoiceAttachment, typename BoolAttachment, typename Widget, typename... Extra>
     void attach (Parameter* parameter, Widget& widget, const Extra&... extra)
     {
-        auto next = make<FloatAttachment, ChoiceAttachment, BoolAttachment> (parameter, widget, extra...);
-
-        if (next == nullptr)
+        if (! accepts<FloatAttachment, ChoiceAttachment, BoolAttachment> (parameter))
         {
             widget.setEnabled (false);
             return;
         }
 
+        // The attachment that leaves would write what the new one sets the widget to into its
+        // own parameter.
+        if (attachment != nullptr)
+            attachment->stopListeningToWidget();
+
         // The new attachment is in service before the old one lets go.
+        auto next = make<FloatAttachment, ChoiceAttachment, BoolAttachment> (parameter, widget, extra...);
         std::swap (attachment, next);
         next.reset();
     }
@@ -42,6 +46,14 @@ public:
     bool hasAttachment() const noexcept { return attachment != nullptr; }
 
 private:
+    template <typename FloatAttachment, typename ChoiceAttachment, typename BoolAttachment>
+    static bool accepts (Parameter* parameter)
+    {
+        return (! std::is_void_v<FloatAttachment> && dynamic_cast<ParameterFloat*> (parameter) != nullptr)
+               || (! std::is_void_v<ChoiceAttachment> && dynamic_cast<ParameterChoice*> (parameter) != nullptr)
+               || (! std::is_void_v<BoolAttachment> && dynamic_cast<ParameterBool*> (parameter) != nullptr);
+    }
+
     template <typename FloatAttachment, typename ChoiceAttachment, typename BoolAttachment, typename Widget, typename... Extra>
     static std::unique_ptr<AttachmentBase> make (Parameter* parameter, Widget& widget, const Extra&... extra)
     {

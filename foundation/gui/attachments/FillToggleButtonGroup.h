@@ -14,9 +14,10 @@ void fillToggleButtonGroup (ToggleButtonGroup& group, ParameterType& parameter, 
 {
     group.setTooltip (descriptionTooltip (parameter.getDefinition().description));
 
+    // A factory may skip an option: each button stands for its option, not for its position.
     for (int i = 0; i < optionTexts.size(); ++i)
         if (auto* button = factory (i, optionTexts[i], &parameter))
-            group.addButton (button);
+            group.addButton (button, i);
 
     // referTo notifies the group at once, so it shows the current option straight away.
     group.selectedIndex.referTo (parameter.getAsValue());

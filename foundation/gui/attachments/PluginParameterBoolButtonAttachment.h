@@ -22,6 +22,8 @@ public:
     PluginParameterBoolButtonAttachment (ParameterBool& parameter, juce::Button& button, TextSetter textSetter);
     ~PluginParameterBoolButtonAttachment() override;
 
+    void stopListeningToWidget() override { button.removeListener (this); }
+
 private:
     void parameterChanged (juce::StringRef paramID, bool newValue) override;
     void buttonClicked (juce::Button*) override {}

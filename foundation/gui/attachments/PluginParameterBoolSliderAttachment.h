@@ -17,6 +17,8 @@ public:
     PluginParameterBoolSliderAttachment (ParameterBool& parameter, juce::Slider& slider);
     ~PluginParameterBoolSliderAttachment() override;
 
+    void stopListeningToWidget() override { slider.removeListener (this); }
+
 private:
     void parameterChanged (juce::StringRef paramID, bool newValue) override;
     void sliderValueChanged (juce::Slider*) override;

@@ -18,6 +18,8 @@ public:
     PluginParameterChoiceButtonAttachment (ParameterChoice& parameter, juce::Button& button);
     ~PluginParameterChoiceButtonAttachment() override;
 
+    void stopListeningToWidget() override { button.removeListener (this); }
+
 private:
     void parameterChanged (juce::StringRef paramID, int newIndex, const juce::String& choiceText) override;
     void buttonClicked (juce::Button*) override;

@@ -17,6 +17,8 @@ public:
     PluginParameterChoiceSliderAttachment (ParameterChoice& parameter, juce::Slider& slider);
     ~PluginParameterChoiceSliderAttachment() override;
 
+    void stopListeningToWidget() override { slider.removeListener (this); }
+
 private:
     void parameterChanged (juce::StringRef paramID, int newIndex, const juce::String& choiceText) override;
     void sliderValueChanged (juce::Slider*) override;

@@ -17,6 +17,8 @@ public:
     PluginParameterFloatSliderAttachment (ParameterFloat& parameter, juce::Slider& slider);
     ~PluginParameterFloatSliderAttachment() override;
 
+    void stopListeningToWidget() override { slider.removeListener (this); }
+
 private:
     void parameterChanged (juce::StringRef paramID, float newValue) override;
     void sliderValueChanged (juce::Slider*) override;

@@ -17,6 +17,9 @@ class PluginParameterLabelAttachmentBase : public LabelAttachmentCommonBase,
                                            protected ParameterType::Listener,
                                            private juce::Label::Listener
 {
+public:
+    void stopListeningToWidget() override { label.removeListener (this); }
+
 protected:
     PluginParameterLabelAttachmentBase (ParameterType& p, juce::Label& l)
         : label (l), parameter (p), gesture (p)

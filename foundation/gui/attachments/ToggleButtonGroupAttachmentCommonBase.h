@@ -7,6 +7,9 @@ class ToggleButtonGroupAttachmentCommonBase
 {
 public:
     virtual ~ToggleButtonGroupAttachmentCommonBase() = default;
+
+    // A group's attachment registers nothing: the group's Value is the whole connection.
+    virtual void stopListeningToWidget() {}
 };
 
 } // namespace ppf

@@ -169,7 +169,9 @@ TEST_F (AttachedHandleTest, AnOutsideChangeMovesTheHandleItsOwnDragDoesNotSnapIt
         [] (float, float, float v) { return v; });
     auto& h = makeHandle (&f.mix(), nullptr);
 
+    // Two writes before either notification comes back.
     press (h);
+    dragTo (h, { 33, 50 });
     dragTo (h, { 73, 50 });
     release (h);
     EXPECT_NEAR (f.mix().getValue(), 0.4f, 1e-6f);

@@ -211,3 +211,66 @@ TEST (AttachmentTeardown, AnAttachmentGoneFromALivingWidgetNeitherHearsNorWrites
     EXPECT_FLOAT_EQ (f.mix().getValue(), 0.1f);
     EXPECT_EQ (f.host.get().size(), 0u);
 }
+
+// A widget moved to another parameter: the parameter it leaves keeps its value and the host hears
+// nothing of it; the widget shows the new parameter.
+TEST (AttachmentTeardown, AWidgetMovedToAnotherParameterLeavesTheOldOneAlone)
+{
+    struct Move
+    {
+        const char* name;
+        const char* from;
+        const char* to;
+        std::function<std::unique_ptr<juce::Component> (Fixture&)> make;
+        std::function<void (juce::Component&, ppf::Parameter*)> attach;
+        // The text the widget shows.
+        std::function<juce::String (juce::Component&)> shown;
+    };
+
+    const auto sliderText = [] (juce::Component& c) {
+        auto& s = dynamic_cast<juce::Slider&> (c);
+        return s.getTextFromValue (s.getValue());
+    };
+    const auto labelText = [] (juce::Component& c) { return dynamic_cast<juce::Label&> (c).getText(); };
+    const auto buttonText = [] (juce::Component& c) { return dynamic_cast<juce::Button&> (c).getButtonText(); };
+    using Slider = ppf::AttachedSlider<juce::Slider>;
+    using Label = ppf::AttachedLabel<juce::Label>;
+    using Button = ppf::AttachedButton<juce::TextButton>;
+    const auto attachSlider = [] (juce::Component& c, ppf::Parameter* p) { dynamic_cast<Slider&> (c).attachToParameter (p); };
+    const auto attachLabel = [] (juce::Component& c, ppf::Parameter* p) { dynamic_cast<Label&> (c).attachToParameter (p); };
+    const auto attachButton = [] (juce::Component& c, ppf::Parameter* p) { dynamic_cast<Button&> (c).attachToParameter (p); };
+
+    const Move moves[] {
+        { "slider", "mix", "freq", maker<Slider> ("mix"), attachSlider, sliderText },
+        { "slider", "freq", "bypass", maker<Slider> ("freq"), attachSlider, sliderText },
+        { "label", "mix", "freq", maker<Label> ("mix"), attachLabel, labelText },
+        { "label", "bypass", "analyzerMode", maker<Label> ("bypass"), attachLabel, labelText },
+        { "button", "bypass", "density", maker<Button> ("bypass"), attachButton, buttonText },
+        { "button", "analyzerMode", "density", maker<Button> ("analyzerMode"), attachButton, buttonText },
+    };
+
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (juce::String (move.name) + " from " + move.from + " to " + move.to);
+        Fixture f;
+        auto& from = *f.bundle.getParameter (move.from);
+        auto& to = *f.bundle.getParameter (move.to);
+        to.setNormalisedValue (0.7f);
+        const auto target = to.getNormalisedValue();
+        auto widget = move.make (f);
+        f.settle();
+        const auto before = from.getNormalisedValue();
+        f.host.clear();
+
+        move.attach (*widget, &to);
+        f.settle();
+
+        EXPECT_EQ (from.getNormalisedValue(), before);
+        if (const int index = f.hostIndex (move.from); index >= 0)
+        {
+            EXPECT_EQ (f.host.sequence (index), "");
+        }
+        EXPECT_EQ (to.getNormalisedValue(), target);
+        EXPECT_EQ (move.shown (*widget), to.getCurrentValueAsText (0));
+    }
+}

@@ -133,3 +133,47 @@ TEST_F (ToggleGroupAttachment, WithoutAUsableOrAChangeableParameterTheGroupIsDis
     EXPECT_EQ (onButtons (group), std::vector<int> { 1 });
     EXPECT_FALSE (group.isEnabled());
 }
+
+// A factory may make no button for a choice: each remaining button still stands for its own choice.
+TEST_F (ToggleGroupAttachment, AChoiceWithoutAButtonShiftsNoOtherButton)
+{
+    const juce::StringArray texts { "Impulse Response", "Spectrum", "Waveform" };
+
+    for (int skipped = 0; skipped < texts.size(); ++skipped)
+    {
+        SCOPED_TRACE ("no button for " + texts[skipped]);
+        ToggleButtonGroup group;
+        group.setBounds (0, 0, 330, 24);
+        const ppf::PluginParameterChoiceToggleButtonGroupAttachment attachment (
+            f.analyzerMode(), group, [skipped] (int index, juce::StringRef text, ppf::Parameter*) -> juce::Button* {
+                return index == skipped ? nullptr : new juce::TextButton (text);
+            });
+        ASSERT_EQ (group.getNumButtons(), 2);
+
+        const auto buttonFor = [&] (int choice) -> juce::Button* {
+            for (int i = 0; i < group.getNumButtons(); ++i)
+                if (group.getButton (i)->getName() == texts[choice])
+                    return group.getButton (i);
+            return nullptr;
+        };
+        for (int choice = 0; choice < texts.size(); ++choice)
+        {
+            SCOPED_TRACE (texts[choice]);
+            f.analyzerMode().setIndex (choice);
+            ASSERT_TRUE (pumpUntil ([&] {
+                std::vector<int> expected;
+                for (int i = 0; i < group.getNumButtons(); ++i)
+                    if (group.getButton (i) == buttonFor (choice))
+                        expected.push_back (i);
+                return onButtons (group) == expected;
+            }));
+
+            if (auto* button = buttonFor (choice))
+            {
+                f.analyzerMode().setIndex (skipped);
+                button->triggerClick();
+                ASSERT_TRUE (pumpUntil ([&] { return f.analyzerMode().getIndex() == choice; })) << f.analyzerMode().getIndex();
+            }
+        }
+    }
+}
