@@ -1,5 +1,6 @@
 #include "VisualisationTestSupport.h"
 #include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/gui/SurroundReverbLookAndFeel.h"
 #include "tests/support/GuiTest.h"
 #include "visualisation/AnalyzerComponent.h"
