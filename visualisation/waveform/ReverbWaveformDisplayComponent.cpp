@@ -2,8 +2,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/ValueTextFormatting.h"
-#include "visualisation/spectrum/FftDryTrace.h"
-#include "visualisation/spectrum/FftWetTrace.h"
+#include "visualisation/spectrum/FftTraces.h"
 
 #include <cmath>
 
