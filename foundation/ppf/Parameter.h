@@ -19,6 +19,15 @@ namespace ppf
 {
 class WarningsAndErrors;
 
+// The restoreMode of restoreFromState and Bundle::setState, passed as these ints: a host's state
+// load (and the impulse-response renderer's copy) restores locked parameters too; a preset load,
+// like any other number, leaves them as they are.
+enum RestoreMode : int
+{
+    keepLockedValues = 0,
+    restoreLockedToo = 1
+};
+
 // The interface every parameter kind (Float, Bool, Choice) shares.
 class Parameter
 {
@@ -46,7 +55,7 @@ public:
     // This parameter's element of the saved state, or null when it writes none.
     virtual std::unique_ptr<juce::XmlElement> createXml (WarningsAndErrors& warnings) const = 0;
 
-    // Skips a locked parameter unless restoreMode is 1, otherwise calls restore.
+    // Skips a locked parameter unless restoreMode is restoreLockedToo, otherwise calls restore.
     virtual void restoreFromState (const juce::XmlElement& stateElement, WarningsAndErrors& warnings, int restoreMode);
 
     // Reads this parameter's element of stateElement, appending entries to warnings.
