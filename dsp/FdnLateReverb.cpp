@@ -18,6 +18,50 @@ float limitTo (float value, float lowest, float highest) noexcept
 } // namespace
 
 template <typename SampleType>
+template <std::atomic<float> FdnLateReverb<SampleType>::Targets::*target>
+void FdnLateReverb<SampleType>::storeAs (FdnLateReverb& reverb, float value) noexcept
+{
+    (reverb.targets.*target).store (value, std::memory_order_relaxed);
+}
+
+template <typename SampleType>
+void FdnLateReverb<SampleType>::storeDecay (FdnLateReverb& reverb, float) noexcept
+{
+    reverb.storeDecayTargets();
+}
+
+template <typename SampleType>
+void FdnLateReverb<SampleType>::storeMovementAmount (FdnLateReverb& reverb, float value) noexcept
+{
+    // The depth in seconds: "movementAmt" 1 sweeps 1 ms at 1 Hz, slower sweeps further.
+    reverb.targets.modulationDepth.store (limitTo (value, 0.0f, 1.0f) / reverb.movementSpeedParameter->getValue() * 0.001f,
+                                          std::memory_order_relaxed);
+}
+
+template <typename SampleType>
+void FdnLateReverb<SampleType>::storeMovementSpeed (FdnLateReverb& reverb, float value) noexcept
+{
+    reverb.targets.movementSpeed.store (juce::jmax (value, 0.0f), std::memory_order_relaxed);
+    reverb.targets.modulationDepth.store (reverb.movementAmtParameter->getValue() / value * 0.001f, std::memory_order_relaxed);
+}
+
+template <typename SampleType>
+const std::array<typename FdnLateReverb<SampleType>::ParameterRow, 12> FdnLateReverb<SampleType>::parameterRows { {
+    { ParameterIDs::size, &FdnLateReverb::sizeParameter, &storeDecay },
+    { ParameterIDs::decay, &FdnLateReverb::decayParameter, &storeDecay },
+    { ParameterIDs::lowFreqDecay, &FdnLateReverb::lowFreqDecayParameter, &storeDecay },
+    { ParameterIDs::lowFreqDecayCrossoverFreq, &FdnLateReverb::crossoverFreqParameter, &storeAs<&Targets::crossoverFreq> },
+    { ParameterIDs::movementAmt, &FdnLateReverb::movementAmtParameter, &storeMovementAmount },
+    { ParameterIDs::movementSpeedInHz, &FdnLateReverb::movementSpeedParameter, &storeMovementSpeed },
+    { ParameterIDs::lowDampFreqInHz, &FdnLateReverb::lowDampFreqParameter, &storeAs<&Targets::lowDampFreq> },
+    { ParameterIDs::highDampFreqInHz, &FdnLateReverb::highDampFreqParameter, &storeAs<&Targets::highDampFreq> },
+    { ParameterIDs::bellDampFreqInHz, &FdnLateReverb::bellFreqParameter, &storeAs<&Targets::bellFreq> },
+    { ParameterIDs::bellDampGainInDecibels, &FdnLateReverb::bellGainParameter, &storeAs<&Targets::bellGain> },
+    { ParameterIDs::bellDampQ, &FdnLateReverb::bellQParameter, &storeAs<&Targets::bellQ> },
+    { ParameterIDs::earlyLateMix, &FdnLateReverb::earlyLateMixParameter, &storeAs<&Targets::earlyLateAmount> },
+} };
+
+template <typename SampleType>
 FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle, float highestRate)
     : highestSampleRate (engineRate::limitHighest (highestRate)),
       diffusionNetwork (bundle, highestSampleRate),
@@ -27,32 +71,19 @@ FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle, float highestRate
     for (int i = 0; i < numLines; ++i)
         modulationLimits[i] = lines.getModulationLimit (i);
 
-    const auto floatParameter = [&bundle] (const juce::String& id) {
-        auto* parameter = bundle.template getParameterAs<ppf::ParameterFloat> (id);
-        jassert (parameter != nullptr);
-        return parameter;
-    };
+    for (const auto& row : parameterRows)
+    {
+        this->*row.parameter = bundle.template getParameterAs<ppf::ParameterFloat> (row.id);
+        jassert (this->*row.parameter != nullptr);
+    }
 
-    sizeParameter = floatParameter (ParameterIDs::size);
-    decayParameter = floatParameter (ParameterIDs::decay);
-    lowFreqDecayParameter = floatParameter (ParameterIDs::lowFreqDecay);
-    crossoverFreqParameter = floatParameter (ParameterIDs::lowFreqDecayCrossoverFreq);
     densityParameter = bundle.template getParameterAs<ppf::ParameterBool> (ParameterIDs::density);
     jassert (densityParameter != nullptr);
-    movementAmtParameter = floatParameter (ParameterIDs::movementAmt);
-    movementSpeedParameter = floatParameter (ParameterIDs::movementSpeedInHz);
-    lowDampFreqParameter = floatParameter (ParameterIDs::lowDampFreqInHz);
-    highDampFreqParameter = floatParameter (ParameterIDs::highDampFreqInHz);
-    bellFreqParameter = floatParameter (ParameterIDs::bellDampFreqInHz);
-    bellGainParameter = floatParameter (ParameterIDs::bellDampGainInDecibels);
-    bellQParameter = floatParameter (ParameterIDs::bellDampQ);
-    earlyLateMixParameter = floatParameter (ParameterIDs::earlyLateMix);
 
-    for (auto* parameter : { sizeParameter, decayParameter, lowFreqDecayParameter, crossoverFreqParameter,
-                             movementAmtParameter, movementSpeedParameter, lowDampFreqParameter,
-                             highDampFreqParameter, bellFreqParameter, bellGainParameter, bellQParameter,
-                             earlyLateMixParameter })
-        parameter->addListener (this);
+    // Every parameter is looked up before the first registration calls back: the movement
+    // targets read both movement parameters.
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->addListener (this);
 
     // The ramps are still 0 samples long, so the smoothers start at the parameters' values.
     applyParameterTargets();
@@ -61,59 +92,20 @@ FdnLateReverb<SampleType>::FdnLateReverb (ppf::Bundle& bundle, float highestRate
 template <typename SampleType>
 FdnLateReverb<SampleType>::~FdnLateReverb()
 {
-    for (auto* parameter : { sizeParameter, decayParameter, lowFreqDecayParameter, crossoverFreqParameter,
-                             movementAmtParameter, movementSpeedParameter, lowDampFreqParameter,
-                             highDampFreqParameter, bellFreqParameter, bellGainParameter, bellQParameter,
-                             earlyLateMixParameter })
-        parameter->removeListener (this);
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->removeListener (this);
 }
 
 template <typename SampleType>
 void FdnLateReverb<SampleType>::parameterChanged (juce::StringRef paramID, float value)
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
-
-    if (paramID == ParameterIDs::size || paramID == ParameterIDs::decay || paramID == ParameterIDs::lowFreqDecay)
+    for (const auto& row : parameterRows)
     {
-        storeDecayTargets();
-    }
-    else if (paramID == ParameterIDs::lowFreqDecayCrossoverFreq)
-    {
-        targets.crossoverFreq.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::movementAmt)
-    {
-        // The depth in seconds: "movementAmt" 1 sweeps 1 ms at 1 Hz, slower sweeps further.
-        targets.modulationDepth.store (limitTo (value, 0.0f, 1.0f) / movementSpeedParameter->getValue() * 0.001f, relaxed);
-    }
-    else if (paramID == ParameterIDs::movementSpeedInHz)
-    {
-        targets.movementSpeed.store (juce::jmax (value, 0.0f), relaxed);
-        targets.modulationDepth.store (movementAmtParameter->getValue() / value * 0.001f, relaxed);
-    }
-    else if (paramID == ParameterIDs::lowDampFreqInHz)
-    {
-        targets.lowDampFreq.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::highDampFreqInHz)
-    {
-        targets.highDampFreq.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::bellDampFreqInHz)
-    {
-        targets.bellFreq.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::bellDampGainInDecibels)
-    {
-        targets.bellGain.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::bellDampQ)
-    {
-        targets.bellQ.store (value, relaxed);
-    }
-    else if (paramID == ParameterIDs::earlyLateMix)
-    {
-        targets.earlyLateAmount.store (value, relaxed);
+        if (paramID == row.id)
+        {
+            row.storeTargets (*this, value);
+            return;
+        }
     }
 }
 

@@ -119,6 +119,24 @@ private:
     };
 
     Targets targets;
+
+    // Which parameter sets which targets: looked up, listened to and dispatched on from this one
+    // table, in its order ("density" is read where it is used and is not in it).
+    struct ParameterRow
+    {
+        const juce::String& id;
+        ppf::ParameterFloat* FdnLateReverb::*parameter;
+        void (*storeTargets) (FdnLateReverb& reverb, float value) noexcept;
+    };
+
+    static const std::array<ParameterRow, 12> parameterRows;
+
+    template <std::atomic<float> Targets::*target>
+    static void storeAs (FdnLateReverb& reverb, float value) noexcept;
+    static void storeDecay (FdnLateReverb& reverb, float value) noexcept;
+    static void storeMovementAmount (FdnLateReverb& reverb, float value) noexcept;
+    static void storeMovementSpeed (FdnLateReverb& reverb, float value) noexcept;
+
     juce::int64 randomSeed = defaultRandomSeed;
     juce::Random random { defaultRandomSeed };
 

@@ -5,25 +5,35 @@
 
 #include <cmath>
 
+namespace
+{
+// dB to gain; -100 dB and NaN give silence.
+float wetLevelToGain (float decibels) noexcept
+{
+    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+}
+} // namespace
+
+const std::array<OutputEqAndMix::ParameterRow, 7> OutputEqAndMix::parameterRows { {
+    { ParameterIDs::lowEQGainInDecibels, &OutputEqAndMix::lowEqGainParameter, &Targets::lowEqGain, nullptr },
+    { ParameterIDs::lowEQFreqInHz, &OutputEqAndMix::lowEqFreqParameter, &Targets::lowEqFreq, nullptr },
+    { ParameterIDs::highEQGainInDecibels, &OutputEqAndMix::highEqGainParameter, &Targets::highEqGain, nullptr },
+    { ParameterIDs::highEQFreqInHz, &OutputEqAndMix::highEqFreqParameter, &Targets::highEqFreq, nullptr },
+    { ParameterIDs::lowCutFreqInHz, &OutputEqAndMix::lowCutFreqParameter, &Targets::lowCutFreq, nullptr },
+    { ParameterIDs::wetLevel, &OutputEqAndMix::wetLevelParameter, &Targets::wetGain, wetLevelToGain },
+    { ParameterIDs::mix, &OutputEqAndMix::mixParameter, &Targets::mixAmount, nullptr },
+} };
+
 OutputEqAndMix::OutputEqAndMix (ppf::Bundle& bundle)
 {
-    const auto floatParameter = [&bundle] (const juce::String& id) {
-        auto* parameter = bundle.getParameterAs<ppf::ParameterFloat> (id);
-        jassert (parameter != nullptr);
-        return parameter;
-    };
+    for (const auto& row : parameterRows)
+    {
+        this->*row.parameter = bundle.getParameterAs<ppf::ParameterFloat> (row.id);
+        jassert (this->*row.parameter != nullptr);
+    }
 
-    lowEqGainParameter = floatParameter (ParameterIDs::lowEQGainInDecibels);
-    lowEqFreqParameter = floatParameter (ParameterIDs::lowEQFreqInHz);
-    highEqGainParameter = floatParameter (ParameterIDs::highEQGainInDecibels);
-    highEqFreqParameter = floatParameter (ParameterIDs::highEQFreqInHz);
-    lowCutFreqParameter = floatParameter (ParameterIDs::lowCutFreqInHz);
-    wetLevelParameter = floatParameter (ParameterIDs::wetLevel);
-    mixParameter = floatParameter (ParameterIDs::mix);
-
-    for (auto* parameter : { lowEqGainParameter, lowEqFreqParameter, highEqGainParameter, highEqFreqParameter,
-                             lowCutFreqParameter, wetLevelParameter, mixParameter })
-        parameter->addListener (this);
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->addListener (this);
 
     // The ramps are still 0 samples long, so the smoothers start at the parameters' values.
     applyParameterTargets();
@@ -31,29 +41,20 @@ OutputEqAndMix::OutputEqAndMix (ppf::Bundle& bundle)
 
 OutputEqAndMix::~OutputEqAndMix()
 {
-    for (auto* parameter : { lowEqGainParameter, lowEqFreqParameter, highEqGainParameter, highEqFreqParameter,
-                             lowCutFreqParameter, wetLevelParameter, mixParameter })
-        parameter->removeListener (this);
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->removeListener (this);
 }
 
 void OutputEqAndMix::parameterChanged (juce::StringRef paramID, float value)
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
-
-    if (paramID == ParameterIDs::lowEQGainInDecibels)
-        targets.lowEqGain.store (value, relaxed);
-    else if (paramID == ParameterIDs::lowEQFreqInHz)
-        targets.lowEqFreq.store (value, relaxed);
-    else if (paramID == ParameterIDs::highEQGainInDecibels)
-        targets.highEqGain.store (value, relaxed);
-    else if (paramID == ParameterIDs::highEQFreqInHz)
-        targets.highEqFreq.store (value, relaxed);
-    else if (paramID == ParameterIDs::lowCutFreqInHz)
-        targets.lowCutFreq.store (value, relaxed);
-    else if (paramID == ParameterIDs::wetLevel)
-        targets.wetGain.store (value > -100.0f ? std::pow (10.0f, value * 0.05f) : 0.0f, relaxed); // dB to gain; -100 dB and NaN give silence
-    else if (paramID == ParameterIDs::mix)
-        targets.mixAmount.store (value, relaxed);
+    for (const auto& row : parameterRows)
+    {
+        if (paramID == row.id)
+        {
+            (targets.*row.target).store (row.toTarget != nullptr ? row.toTarget (value) : value, std::memory_order_relaxed);
+            return;
+        }
+    }
 }
 
 void OutputEqAndMix::applyParameterTargets() noexcept

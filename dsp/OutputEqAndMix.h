@@ -6,6 +6,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
 
 namespace ppf
@@ -70,6 +71,18 @@ private:
     };
 
     Targets targets;
+
+    // Which parameter sets which target: looked up, listened to and dispatched on from this one
+    // table, in its order. toTarget turns the parameter's value into the target (none: as is).
+    struct ParameterRow
+    {
+        const juce::String& id;
+        ppf::ParameterFloat* OutputEqAndMix::*parameter;
+        std::atomic<float> Targets::*target;
+        float (*toTarget) (float value) noexcept;
+    };
+
+    static const std::array<ParameterRow, 7> parameterRows;
 
     JUCE_DECLARE_NON_COPYABLE (OutputEqAndMix)
 };

@@ -21,35 +21,43 @@ float shape (float u) noexcept
 } // namespace
 
 template <typename SampleType>
+const std::array<typename SpatialBalancer<SampleType>::ParameterRow, 3> SpatialBalancer<SampleType>::parameterRows { {
+    { ParameterIDs::spatialBalanceFrontBack, &SpatialBalancer::frontBackParameter, &Targets::frontBack },
+    { ParameterIDs::spatialBalanceLeftRight, &SpatialBalancer::leftRightParameter, &Targets::leftRight },
+    { ParameterIDs::spatialBalanceUpDown, &SpatialBalancer::upDownParameter, &Targets::upDown },
+} };
+
+template <typename SampleType>
 SpatialBalancer<SampleType>::SpatialBalancer (ppf::Bundle& bundle)
 {
-    frontBackParameter = bundle.template getParameterAs<ppf::ParameterFloat> (ParameterIDs::spatialBalanceFrontBack);
-    leftRightParameter = bundle.template getParameterAs<ppf::ParameterFloat> (ParameterIDs::spatialBalanceLeftRight);
-    upDownParameter = bundle.template getParameterAs<ppf::ParameterFloat> (ParameterIDs::spatialBalanceUpDown);
-    jassert (frontBackParameter != nullptr && leftRightParameter != nullptr && upDownParameter != nullptr);
+    for (const auto& row : parameterRows)
+    {
+        this->*row.parameter = bundle.template getParameterAs<ppf::ParameterFloat> (row.id);
+        jassert (this->*row.parameter != nullptr);
+    }
 
-    for (auto* parameter : { frontBackParameter, leftRightParameter, upDownParameter })
-        parameter->addListener (this, true);
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->addListener (this, true);
 }
 
 template <typename SampleType>
 SpatialBalancer<SampleType>::~SpatialBalancer()
 {
-    for (auto* parameter : { frontBackParameter, leftRightParameter, upDownParameter })
-        parameter->removeListener (this);
+    for (const auto& row : parameterRows)
+        (this->*row.parameter)->removeListener (this);
 }
 
 template <typename SampleType>
 void SpatialBalancer<SampleType>::parameterChanged (juce::StringRef paramID, float value)
 {
-    const auto v = limitBalance (value);
-
-    if (paramID == ParameterIDs::spatialBalanceFrontBack)
-        targets.frontBack.store (v, std::memory_order_relaxed);
-    else if (paramID == ParameterIDs::spatialBalanceLeftRight)
-        targets.leftRight.store (v, std::memory_order_relaxed);
-    else if (paramID == ParameterIDs::spatialBalanceUpDown)
-        targets.upDown.store (v, std::memory_order_relaxed);
+    for (const auto& row : parameterRows)
+    {
+        if (paramID == row.id)
+        {
+            (targets.*row.target).store (limitBalance (value), std::memory_order_relaxed);
+            return;
+        }
+    }
 }
 
 template <typename SampleType>

@@ -67,6 +67,17 @@ private:
 
     Targets targets;
 
+    // Which parameter sets which target: looked up, listened to and dispatched on from this one
+    // table, in its order.
+    struct ParameterRow
+    {
+        const juce::String& id;
+        ppf::ParameterFloat* SpatialBalancer::*parameter;
+        std::atomic<float> Targets::*target;
+    };
+
+    static const std::array<ParameterRow, 3> parameterRows;
+
     JUCE_DECLARE_NON_COPYABLE (SpatialBalancer)
 };
 

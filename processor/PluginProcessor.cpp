@@ -401,7 +401,7 @@ void TzSurroundReverbAudioProcessor::restoreState (const void* data, int size, R
     if (fromHost && accepted)
         restoreGuard.arm (state.getIntValue (PluginState::restoreGuardLastProgramIdxTag));
 
-    const auto report = bundle.setState (state.getParameterState(), fromHost ? 1 : 0);
+    const auto report = bundle.setState (state.getParameterState(), fromHost ? ppf::restoreLockedToo : ppf::keepLockedValues);
     postReport (report, ppf::FrameworkMessages::loadingPluginStateTitle, ppf::FrameworkMessages::loadingPluginStateIntro);
 
     if (changed && ! presetBackend.currentPresetModified.get())

@@ -6,7 +6,7 @@ TzSurroundReverbSharedSettings::TzSurroundReverbSharedSettings (const juce::File
       labelMode ("labelMode"),
       showTutorial ("showTutorial")
 {
-    setDefault (labelMode, 0);
+    setDefault (labelMode, (int) LabelMode::dynamic);
     setDefault (tooltipsEnabled, true);
     setDefault (showTutorial, true);
 }

@@ -138,7 +138,7 @@ void SurroundReverbKnobLookAndFeel<N>::drawValueArc (juce::Graphics& g, juce::Re
     const auto r = s.m * 0.5f - 2.5f;
 
     juce::Path arc;
-    arc.addCentredArc (s.cx, s.cy, r, r, 0.0f, from * 4.712378f - 2.356189f, to * 4.712378f - 2.356189f, true);
+    arc.addCentredArc (s.cx, s.cy, r, r, 0.0f, rotaryAngle (from), rotaryAngle (to), true);
     g.setColour (slider.findColour (juce::Slider::trackColourId));
     g.strokePath (arc, juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 }

@@ -18,8 +18,18 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    // The sweep of 270 degrees, half of it, and the quarter turn from JUCE's rotary angles (0 at
+    // twelve o'clock) to screen angles (0 at three o'clock), both clockwise. Used as written, not
+    // as multiples of pi, so that every knob draws as it always has.
+    static constexpr float sweepRadians = 4.712378f;
+    static constexpr float halfSweepRadians = 2.356189f;
+    static constexpr float quarterTurnRadians = 1.5707964f;
+
+    // Rotary angle (0 = twelve o'clock, clockwise) of slider position t.
+    static float rotaryAngle (float t) noexcept { return t * sweepRadians - halfSweepRadians; }
+
     // Screen angle (0 = three o'clock, clockwise) of slider position t.
-    static float screenAngle (float t) noexcept { return t * 4.712378f - 2.356189f - 1.5707964f; }
+    static float screenAngle (float t) noexcept { return t * sweepRadians - halfSweepRadians - quarterTurnRadians; }
 
     const int knobDiameter;
     const float arcStart;

@@ -59,6 +59,8 @@ void SurroundReverbSharedSettingsPopupMenu::CheckboxItem::resized()
 SurroundReverbSharedSettingsPopupMenu::LabelModeItem::LabelModeItem (const juce::Value& labelMode)
 {
     label.setText (TRANS ("Labels"), juce::dontSendNotification);
+    // The buttons' indices are the modes they select.
+    static_assert (LabelMode::dynamic == 0 && LabelMode::value == 1);
     group.addButton (new juce::TextButton (TRANS ("Dynamic")));
     group.addButton (new juce::TextButton (TRANS ("Value")));
     group.spacing = -1;

@@ -378,8 +378,10 @@ void ReverbControlsComponent::OutputGroup::resized()
     upDownSlider.setBounds (30 + pw + gap + (space - 12) / 2, rowY + (ph - 75) / 2, 12, 75);
 
     const auto wordH = (int) std::ceil (captionFont.getHeight());
+    // The words read upwards: a quarter turn anticlockwise.
+    constexpr float quarterTurnAnticlockwise = -1.5707964f;
     const auto rotateAboutCentre = [wordH] (juce::Label& label) {
-        label.setTransform (juce::AffineTransform::rotation (-1.5707964f, (float) (label.getX() + 20),
+        label.setTransform (juce::AffineTransform::rotation (quarterTurnAnticlockwise, (float) (label.getX() + 20),
                                                              (float) (label.getY() + wordH / 2)));
     };
     const auto s = upDownSlider.getBounds();

@@ -46,14 +46,14 @@ AttachedCrossfadingLabel::~AttachedCrossfadingLabel()
 
 void AttachedCrossfadingLabel::setLabelMode (int mode)
 {
-    if (mode == 1 || mode == 2)
+    if (mode == LabelMode::value || mode == LabelMode::name)
     {
         if (labelModeCache == mode)
             return;
 
         labelModeCache = mode;
         unregisterFromParameter();
-        if (mode == 1)
+        if (mode == LabelMode::value)
             showValue();
         else
             showName();
@@ -61,10 +61,10 @@ void AttachedCrossfadingLabel::setLabelMode (int mode)
         return;
     }
 
-    if (labelModeCache == 0)
+    if (labelModeCache == LabelMode::dynamic)
         return;
 
-    labelModeCache = 0;
+    labelModeCache = LabelMode::dynamic;
     registerWithParameter();
     startTimer (timerPeriodMs);
     showName();
@@ -155,7 +155,7 @@ void AttachedCrossfadingLabel::mouseMove (const juce::MouseEvent&)
 void AttachedCrossfadingLabel::timerCallback()
 {
     // A tick already queued when the mode left "Dynamic".
-    if (labelModeCache != 0)
+    if (labelModeCache != LabelMode::dynamic)
         return;
 
     if (isBusy())
@@ -190,7 +190,7 @@ void AttachedCrossfadingLabel::changeGestureEnded (juce::StringRef)
 
 void AttachedCrossfadingLabel::noteActivity()
 {
-    if (labelModeCache != 0)
+    if (labelModeCache != LabelMode::dynamic)
         return;
 
     if (shownState != 1)

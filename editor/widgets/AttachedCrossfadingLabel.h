@@ -2,6 +2,7 @@
 
 #include "foundation/gui/attachments/LabelAttachmentCommonBase.h"
 #include "foundation/ppf/Bundle.h"
+#include "processor/TzSurroundReverbSharedSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,8 +10,9 @@
 #include <vector>
 
 // A caption field of two stacked labels, the caption and the parameter's value text. The shared
-// label mode picks which is shown: 1 the value, 2 the caption, anything else "Dynamic": the caption,
-// switching to the value while the parameter changes or the field is hovered or edited.
+// label mode (LabelMode::Mode) picks which is shown: value the value text, name the caption, and
+// dynamic (any other number too) the caption, switching to the value while the parameter changes
+// or the field is hovered or edited.
 class AttachedCrossfadingLabel : public juce::Component,
                                  public juce::Timer,
                                  private ppf::ParameterFloat::Listener,
@@ -24,6 +26,7 @@ public:
                               juce::Value& labelMode);
     ~AttachedCrossfadingLabel() override;
 
+    // A LabelMode::Mode, or any other number for dynamic.
     void setLabelMode (int mode);
     void showValue();
     void showName();
@@ -38,6 +41,7 @@ public:
     bool hasAttachment() const noexcept { return attachment != nullptr; }
     bool isListeningToParameter() const noexcept { return registered; }
     int getShownState() const noexcept { return shownState; }
+    // The LabelMode::Mode last applied; -1 before the first.
     int getLabelModeCache() const noexcept { return labelModeCache; }
 
     void resized() override;

@@ -200,7 +200,7 @@ WarningsAndErrors Bundle::setState (const juce::XmlElement* state, int restoreMo
     if (state != nullptr && state->getTagName() == "DEFAULT_PRESET")
     {
         for (auto& entry : parameters)
-            if (restoreMode == 1 || ! entry.second->isLocked())
+            if (restoreMode == restoreLockedToo || ! entry.second->isLocked())
                 entry.second->resetToDefault();
 
         return result;

@@ -55,8 +55,8 @@ public:
     // A "STATE" element holding every parameter's element, in map order.
     std::unique_ptr<juce::XmlElement> getState (WarningsAndErrors& warnings) const;
 
-    // Restores from a "STATE" or "DEFAULT_PRESET" element (state may be null). restoreMode 1
-    // restores locked parameters too; any other value leaves them alone.
+    // Restores from a "STATE" or "DEFAULT_PRESET" element (state may be null). restoreMode
+    // restoreLockedToo restores locked parameters too; any other value leaves them alone.
     WarningsAndErrors setState (const juce::XmlElement* state, int restoreMode);
 
     // True while a setState runs on some thread.

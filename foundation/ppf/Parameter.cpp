@@ -54,7 +54,7 @@ bool Parameter::isNotPersistent() const
 
 void Parameter::restoreFromState (const juce::XmlElement& stateElement, WarningsAndErrors& warnings, int restoreMode)
 {
-    if (restoreMode != 1 && isLocked())
+    if (restoreMode != restoreLockedToo && isLocked())
         return;
 
     restore (stateElement, warnings);

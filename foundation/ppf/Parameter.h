@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ppf/MessageThreadDelivery.h"
+#include "foundation/ppf/MultiWriterEventQueue.h"
 #include "foundation/ppf/ParameterDef.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,9 +9,24 @@
 #include <atomic>
 #include <memory>
 
+// ppf is the plug-in's own parameter framework, not JUCE's AudioProcessorValueTreeState and
+// ParameterAttachment, because those have no lock that keeps a value through preset loads, no
+// parameter hidden from the host ("analyzerMode") in the same set, no versioned state with a
+// report of warnings and errors, and no one change notice held back until every gesture ends.
+// And their message-thread side sees only the latest value, where ours gets each change and
+// gesture, queued by the audio thread without waiting.
 namespace ppf
 {
 class WarningsAndErrors;
+
+// The restoreMode of restoreFromState and Bundle::setState, passed as these ints: a host's state
+// load (and the impulse-response renderer's copy) restores locked parameters too; a preset load,
+// like any other number, leaves them as they are.
+enum RestoreMode : int
+{
+    keepLockedValues = 0,
+    restoreLockedToo = 1
+};
 
 // The interface every parameter kind (Float, Bool, Choice) shares.
 class Parameter
@@ -39,7 +55,7 @@ public:
     // This parameter's element of the saved state, or null when it writes none.
     virtual std::unique_ptr<juce::XmlElement> createXml (WarningsAndErrors& warnings) const = 0;
 
-    // Skips a locked parameter unless restoreMode is 1, otherwise calls restore.
+    // Skips a locked parameter unless restoreMode is restoreLockedToo, otherwise calls restore.
     virtual void restoreFromState (const juce::XmlElement& stateElement, WarningsAndErrors& warnings, int restoreMode);
 
     // Reads this parameter's element of stateElement, appending entries to warnings.
@@ -93,79 +109,6 @@ private:
 
 namespace detail
 {
-//==========================================================================
-// A bounded queue that any number of threads may write at once and one thread (the message
-// thread) reads. A write never waits: when the queue is full the event is dropped.
-template <typename Event, int capacity>
-class MultiWriterEventQueue
-{
-public:
-    static_assert (capacity > 0, "capacity must be positive");
-
-    MultiWriterEventQueue() noexcept
-    {
-        for (int i = 0; i < capacity; ++i)
-            cells[(size_t) i].sequence.store ((size_t) i, std::memory_order_relaxed);
-    }
-
-    bool push (const Event& event) noexcept
-    {
-        auto position = writePosition.load (std::memory_order_relaxed);
-
-        for (;;)
-        {
-            auto& cell = cells[position % (size_t) capacity];
-            const auto sequence = cell.sequence.load (std::memory_order_acquire);
-            const auto difference = (std::ptrdiff_t) (sequence - position);
-
-            if (difference == 0)
-            {
-                if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
-                {
-                    cell.event = event;
-                    cell.sequence.store (position + 1, std::memory_order_release);
-                    return true;
-                }
-            }
-            else if (difference < 0)
-            {
-                return false;
-            }
-            else
-            {
-                position = writePosition.load (std::memory_order_relaxed);
-            }
-        }
-    }
-
-    // Reader only. False when no complete event is waiting.
-    bool pop (Event& event) noexcept
-    {
-        const auto position = readPosition.load (std::memory_order_relaxed);
-        auto& cell = cells[position % (size_t) capacity];
-        const auto sequence = cell.sequence.load (std::memory_order_acquire);
-
-        if ((std::ptrdiff_t) (sequence - (position + 1)) < 0)
-            return false;
-
-        event = cell.event;
-        cell.sequence.store (position + (size_t) capacity, std::memory_order_release);
-        readPosition.store (position + 1, std::memory_order_relaxed);
-        return true;
-    }
-
-private:
-    struct Cell
-    {
-        std::atomic<size_t> sequence { 0 };
-        Event event {};
-    };
-
-    std::array<Cell, (size_t) capacity> cells;
-    std::atomic<size_t> writePosition { 0 };
-    std::atomic<size_t> readPosition { 0 };
-};
-
 //==========================================================================
 // Listener pointers under their own lock; the lock is held for a whole walk. The number of
 // listeners can be read on any thread without the lock.

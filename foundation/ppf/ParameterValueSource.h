@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ppf/ValueViewGesture.h"
+#include "foundation/ppf/EditGesture.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -26,7 +26,7 @@ public:
 
     ~ParameterValueSource() override
     {
-        gesture.close();
+        gesture.end();
         parameter.removeAsyncListener (this);
     }
 
@@ -35,13 +35,13 @@ protected:
     template <typename Change>
     void change (Change&& makeChange)
     {
-        gesture.write (std::forward<Change> (makeChange));
+        gesture.edit (std::forward<Change> (makeChange));
     }
 
     Kind& parameter;
 
 private:
-    ValueViewGesture gesture;
+    EditGesture gesture;
 };
 
 } // namespace ppf

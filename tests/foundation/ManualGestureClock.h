@@ -1,50 +1,63 @@
 #pragma once
 
-#include "foundation/ppf/ValueViewGesture.h"
+#include "foundation/ppf/GestureClock.h"
+#include "foundation/ppf/GestureTimer.h"
 
 #include <map>
 
 namespace ppftest
 {
-// While it lives, the value views' gestures count down on this clock instead of juce::Timer:
-// time moves only when a test advances it, so a test need not wait for it. Message thread.
-class ManualGestureClock final : private ppf::ValueViewGesture::Clock
+// While it lives, the gesture timers made meanwhile (the value views', the attachments') run on
+// this clock instead of JUCE's timers: time moves only when a test advances it, so a test need not
+// wait for it. Make it before the parameters and widgets and let it outlive them. Message thread.
+class ManualGestureClock : public ppf::GestureClock
 {
 public:
-    ManualGestureClock() { ppf::ValueViewGesture::setClock (this); }
-    ~ManualGestureClock() override { ppf::ValueViewGesture::setClock (nullptr); }
+    ManualGestureClock() { install(); }
 
-    // Moves time on by milliseconds; the countdowns that run out meanwhile expire, earliest first.
-    void advance (int milliseconds)
+    // Moves time on by ms, firing every timer that falls due, in time order.
+    void advance (double ms)
     {
-        const auto end = now + milliseconds;
+        const auto target = now + ms;
 
         for (;;)
         {
-            auto earliest = deadlines.end();
+            auto due = timers.end();
 
-            for (auto it = deadlines.begin(); it != deadlines.end(); ++it)
-                if (it->second <= end && (earliest == deadlines.end() || it->second < earliest->second))
-                    earliest = it;
+            for (auto it = timers.begin(); it != timers.end(); ++it)
+                if (it->second.deadline <= target && (due == timers.end() || it->second.deadline < due->second.deadline))
+                    due = it;
 
-            if (earliest == deadlines.end())
+            if (due == timers.end())
                 break;
 
-            now = earliest->second;
-            auto* gesture = earliest->first;
-            deadlines.erase (earliest);
-            gesture->countdownExpired();
+            now = due->second.deadline;
+            auto& timer = *due->first;
+            due->second.deadline += due->second.interval;
+            fire (timer);
         }
 
-        now = end;
+        now = target;
     }
 
-private:
-    void countdownStarted (ppf::ValueViewGesture& gesture, int milliseconds) override { deadlines[&gesture] = now + milliseconds; }
-    void countdownStopped (ppf::ValueViewGesture& gesture) override { deadlines.erase (&gesture); }
+    size_t runningTimers() const { return timers.size(); }
 
-    long long now = 0;
-    std::map<ppf::ValueViewGesture*, long long> deadlines;
+    void timerStarted (ppf::GestureTimer& timer, int intervalMs) override
+    {
+        timers[&timer] = { now + intervalMs, (double) intervalMs };
+    }
+
+    void timerStopped (ppf::GestureTimer& timer) override { timers.erase (&timer); }
+
+private:
+    struct Entry
+    {
+        double deadline = 0.0;
+        double interval = 0.0;
+    };
+
+    double now = 0.0;
+    std::map<ppf::GestureTimer*, Entry> timers;
 };
 
 } // namespace ppftest

@@ -2,6 +2,8 @@
 #include "ManualGestureClock.h"
 #include "PpfTestSupport.h"
 
+#include "foundation/ppf/EditGesture.h"
+
 #include <gtest/gtest.h>
 
 using namespace ppftest;
@@ -263,7 +265,7 @@ TYPED_TEST (ParameterKinds, ValueViewWritesFormOneGesture)
     // Writing the current value again changes nothing and does not restart the countdown.
     clock.advance (200);
     view = writes.back();
-    clock.advance (ppf::ValueViewGesture::closeDelayMs - 200 - 1);
+    clock.advance (ppf::EditGesture::closeDelayMs - 200 - 1);
     EXPECT_TRUE (f.p().isChangeGestureActive());
     clock.advance (1);
     EXPECT_FALSE (f.p().isChangeGestureActive());
@@ -316,7 +318,7 @@ TYPED_TEST (ParameterKinds, DestroyingAViewClosesItsGesture)
     EXPECT_FALSE (f.p().isChangeGestureActive());
 
     // The view's countdown went with it.
-    clock.advance (ppf::ValueViewGesture::closeDelayMs);
+    clock.advance (ppf::EditGesture::closeDelayMs);
     EXPECT_FALSE (f.p().isChangeGestureActive());
 }
 
@@ -330,5 +332,5 @@ TEST (ValueViewGesture, ClosesOnTheMessageThreadTimer)
     view = 0.5;
     EXPECT_TRUE (f.p().isChangeGestureActive());
     ASSERT_TRUE (pumpUntil ([&] { return ! f.p().isChangeGestureActive(); }));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, ppf::ValueViewGesture::closeDelayMs - 20);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, ppf::EditGesture::closeDelayMs - 20);
 }

@@ -1,6 +1,5 @@
 #include "VisualisationTestSupport.h"
-#include "visualisation/spectrum/FftDryTrace.h"
-#include "visualisation/spectrum/FftWetTrace.h"
+#include "visualisation/spectrum/FftTraces.h"
 #include "visualisation/waveform/WaveformDisplayComponent.h"
 
 #include <memory>

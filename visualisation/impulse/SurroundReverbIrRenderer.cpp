@@ -41,7 +41,7 @@ int SurroundReverbIrRenderer::prepare (const juce::dsp::ProcessSpec& spec, const
     const auto stop = [&shouldExit] { return shouldExit != nullptr && shouldExit(); };
 
     if (state != nullptr)
-        ownBundle.setState (state, 1);
+        ownBundle.setState (state, ppf::restoreLockedToo);
 
     if (auto* mix = ownBundle.getParameterAs<ppf::ParameterFloat> (ParameterIDs::mix))
         mix->setValue (1.0f);

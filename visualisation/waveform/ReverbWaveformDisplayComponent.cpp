@@ -2,8 +2,7 @@
 
 #include "foundation/ValueTextFormatting.h"
 #include "foundation/gui/Palette.h"
-#include "visualisation/spectrum/FftDryTrace.h"
-#include "visualisation/spectrum/FftWetTrace.h"
+#include "visualisation/spectrum/FftTraces.h"
 
 #include <cmath>
 

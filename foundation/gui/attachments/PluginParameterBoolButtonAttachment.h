@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/gui/attachments/ButtonAttachmentCommonBase.h"
-#include "foundation/gui/attachments/EditGesture.h"
+#include "foundation/ppf/EditGesture.h"
 #include "foundation/ppf/ParameterBool.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -35,7 +35,7 @@ private:
     ParameterBool& parameter;
     bool updating = false;
     juce::CriticalSection callbackLock;
-    EditGesture<ParameterBool> gesture { parameter };
+    EditGesture gesture { parameter };
 
     // The toggle state last seen: hover and press notifications carry no new state, and must
     // not write a stale one back while a parameter change is still on its way to the button.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/gui/attachments/ButtonAttachmentCommonBase.h"
-#include "foundation/gui/attachments/EditGesture.h"
+#include "foundation/ppf/EditGesture.h"
 #include "foundation/ppf/ParameterChoice.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,7 +26,7 @@ private:
 
     juce::Button& button;
     ParameterChoice& parameter;
-    EditGesture<ParameterChoice> gesture { parameter };
+    EditGesture gesture { parameter };
 
     JUCE_DECLARE_NON_COPYABLE (PluginParameterChoiceButtonAttachment)
 };

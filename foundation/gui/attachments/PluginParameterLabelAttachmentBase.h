@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/gui/attachments/DescriptionTooltip.h"
-#include "foundation/gui/attachments/EditGesture.h"
+#include "foundation/ppf/EditGesture.h"
 #include "foundation/gui/attachments/LabelAttachmentCommonBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,7 +74,7 @@ private:
         showCurrentValue();
     }
 
-    EditGesture<ParameterType> gesture;
+    EditGesture gesture;
     bool updating = false;
     juce::CriticalSection callbackLock;
 

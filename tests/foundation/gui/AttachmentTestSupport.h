@@ -2,12 +2,13 @@
 
 #include "tests/foundation/PpfTestSupport.h"
 #include "tests/foundation/gui/HostRecorder.h"
-#include "tests/foundation/gui/ManualGestureClock.h"
+#include "tests/foundation/ManualGestureClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace attachtest
 {
+using ppftest::ManualGestureClock;
 using ppftest::pumpUntil;
 
 // A processor with a bundle of one parameter of each kind and shape the widgets meet.

@@ -1,12 +1,13 @@
-#include "tests/foundation/gui/AttachmentTestSupport.h"
+#include "ManualGestureClock.h"
+#include "PpfTestSupport.h"
 
-#include "foundation/gui/attachments/GestureTimer.h"
+#include "foundation/ppf/GestureTimer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using namespace attachtest;
+using namespace ppftest;
 
 namespace
 {

@@ -6,8 +6,8 @@ namespace ppf
 {
 class GestureTimer;
 
-// A source of time for the attachments' gesture timers. Normally none is installed and the
-// timers run on JUCE's timer thread; a test installs one to step time by hand.
+// A source of time for the gesture timers. Normally none is installed and the
+// timers run on juce::Timer; a test installs one to step time by hand.
 class GestureClock
 {
 public:

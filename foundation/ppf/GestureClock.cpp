@@ -1,6 +1,6 @@
-#include "foundation/gui/attachments/GestureClock.h"
+#include "foundation/ppf/GestureClock.h"
 
-#include "foundation/gui/attachments/GestureTimer.h"
+#include "foundation/ppf/GestureTimer.h"
 
 namespace ppf
 {

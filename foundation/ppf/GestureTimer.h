@@ -6,7 +6,7 @@ namespace ppf
 {
 class GestureClock;
 
-// A juce::Timer look-alike for the attachments' gesture timeouts: JUCE's timer, or the
+// A juce::Timer look-alike for the gesture timeouts (EditGesture): JUCE's timer, or the
 // GestureClock that was installed when the timer was made. Message thread only.
 class GestureTimer
 {
