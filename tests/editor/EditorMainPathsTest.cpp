@@ -41,6 +41,18 @@ float brightest (const juce::Image& image, juce::Rectangle<int> area, juce::Rect
     return b;
 }
 
+// The share of the area's pixels that two pictures agree on, each channel within 2.
+float sameShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int same = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            same += pixelIs (a, x, y, b.getPixelAt (x, y), 2) ? 1 : 0;
+
+    return (float) same / (float) std::max (1, area.getWidth() * area.getHeight());
+}
+
 // What a cover of colour c at alpha a leaves of the pixel p beneath it.
 juce::Colour covered (juce::Colour p, juce::Colour c, juce::uint8 a)
 {
@@ -89,11 +101,12 @@ protected:
     SurroundReverbAudioProcessorEditorContent& content() { return editor->getContent(); }
     juce::ValueTree settings() { return content().getSharedSettings()->getValueTree(); }
 
-    // Lets the impulse-response view finish what it renders, so that two pictures agree.
+    // Lets the impulse-response view show its first picture, so that two pictures agree.
     void settle()
     {
-        auto& source = content().getAnalyzer().getAnalyzer().getImpulseResponseView().getSource();
-        ASSERT_TRUE (pumpUntil ([&] { return ! source.isRendering(); }, 10000));
+        auto& view = content().getAnalyzer().getAnalyzer().getImpulseResponseView();
+        ASSERT_TRUE (pumpUntil ([&] { return view.getResults() != nullptr && ! view.getSource().isRendering() && ! view.isFading(); },
+                                30000));
         pump (50);
     }
 
@@ -261,6 +274,9 @@ TEST_F (EditorMainPathsTest, TutorialPagesShowTheirTextLedAndLitGroups)
     ASSERT_EQ (t.getNumSteps(), 9);
     ASSERT_TRUE (t.isVisible());
     settle();
+    t.setVisible (false);
+    const auto uncovered = render (c, "uncovered");
+    t.setVisible (true);
     auto& animator = juce::Desktop::getInstance().getAnimator();
     juce::Image stepOne;
 
@@ -283,7 +299,7 @@ TEST_F (EditorMainPathsTest, TutorialPagesShowTheirTextLedAndLitGroups)
         for (int i = 0; i <= 9; ++i)
             EXPECT_TRUE (pixelIs (cover, 327 + 27 * i, 20, juce::Colour (i == p.page ? 0xFFD2D2D2 : 0xFF282C30), 2)) << "LED " << i;
 
-        // The lit areas are holes in the cover: what lies beneath shows at full brightness.
+        // The lit areas are holes in the cover: what lies beneath shows unchanged; step 1 covers it.
         const auto shown = render (c, "editor");
 
         if (p.page == 1)
@@ -291,7 +307,8 @@ TEST_F (EditorMainPathsTest, TutorialPagesShowTheirTextLedAndLitGroups)
 
         for (const auto& a : p.lit)
         {
-            EXPECT_GT (brightest (shown, a.reduced (1)), 0.3f) << a.toString();
+            EXPECT_GT (sameShare (shown, uncovered, a.reduced (1)), 0.99f) << a.toString();
+            EXPECT_GT (brightest (uncovered, a.reduced (1)), 0.3f) << a.toString();
             EXPECT_LT (brightest (stepOne, a.reduced (1), pages[1].textArea), 0.25f) << "covered on step 1: " << a.toString();
         }
     }
