@@ -120,7 +120,10 @@ protected:
             {
                 EXPECT_TRUE (it.getItem().isEnabled) << text;
                 if (it.getItem().action)
-                    it.getItem().action(), ++run;
+                {
+                    it.getItem().action();
+                    ++run;
+                }
             }
 
         EXPECT_EQ (run, 1) << text;

@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -88,6 +89,14 @@ protected:
         return menus;
     }
 
+    // Runs what was posted so far: a menu that the button asked for shows by then.
+    static void runPosted()
+    {
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        ASSERT_TRUE (pumpUntil ([done] { return *done; }));
+    }
+
     bool menuShows()
     {
         return pumpUntil ([this] { return ! menusInEditor().empty(); });
@@ -111,7 +120,7 @@ TEST_F (EditorSettingsWindowTest, ALeftPressOpensOneMenuBelowTheButtonInsideTheE
 
     // The right button is the pop-up-menu press: it opens nothing.
     b.mouseDown (press (b, juce::ModifierKeys::rightButtonModifier));
-    pump (200);
+    runPosted();
     EXPECT_TRUE (menusInEditor().empty());
     EXPECT_FALSE (b.isMenuActive());
 
@@ -121,7 +130,7 @@ TEST_F (EditorSettingsWindowTest, ALeftPressOpensOneMenuBelowTheButtonInsideTheE
 
     // Pressed again while it shows: still one menu.
     b.mouseDown (press (b, juce::ModifierKeys::leftButtonModifier));
-    pump (200);
+    runPosted();
     ASSERT_EQ (menusInEditor().size(), 1u);
 
     auto& menu = *menusInEditor().front();
@@ -196,9 +205,7 @@ TEST_F (EditorSettingsWindowTest, ATooltipShowsGoesWhenSwitchedOffAndComesBack)
 
     settings().setProperty ("tooltipsEnabled", false, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return ! tips.isVisible(); }));
-    // Longer than the delay before a tip appears.
-    pump (1500);
-    EXPECT_FALSE (tips.isVisible());
+    EXPECT_TRUE (tips.getTipFor (button()).isEmpty()) << "and none comes while it is off";
 
     settings().setProperty ("tooltipsEnabled", true, nullptr);
     EXPECT_TRUE (pumpUntil ([&] { return tips.isVisible(); }, 5000)) << "back without moving the pointer";
