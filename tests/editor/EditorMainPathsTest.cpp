@@ -1,6 +1,7 @@
 #include "editor/shell/ScalingAudioProcessorEditor.h"
 #include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
 #include "foundation/Constants.h"
+#include "foundation/gui/Palette.h"
 #include "foundation/ppf/ParameterFloat.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
@@ -10,7 +11,6 @@
 namespace
 {
 using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
-const juce::Colour background (0xFF14181C);
 
 std::vector<AttachedCrossfadingLabel*> captionFields (juce::Component& parent)
 {
@@ -225,6 +225,7 @@ TEST_F (EditorMainPathsTest, TheBypassCoverDarkensWhatLiesBeneathIt)
     processor->bundle.getParameter (ParameterIDs::bypass)->setNormalisedValue (1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return c.getBypassOverlay().isVisible(); }));
     const auto bypassed = render (c, "bypassed");
+    const auto background = c.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
 
     // Every pixel of the controls is half covered by the background colour; the top bar is not.
     int bright = 0;
@@ -300,7 +301,7 @@ TEST_F (EditorMainPathsTest, TutorialPagesShowTheirTextLedAndLitGroups)
 
         // LED i at (315 + 27 i, 8, 25, 24): lit only for the current page.
         for (int i = 0; i <= 9; ++i)
-            EXPECT_TRUE (pixelIs (cover, 327 + 27 * i, 20, juce::Colour (i == p.page ? 0xFFD2D2D2 : 0xFF282C30), 2)) << "LED " << i;
+            EXPECT_TRUE (pixelIs (cover, 327 + 27 * i, 20, juce::Colour (i == p.page ? Palette::tutorialLedOn : Palette::tutorialLedOff), 2)) << "LED " << i;
 
         // The lit areas are holes in the cover: what lies beneath shows unchanged; step 1 covers it.
         const auto shown = render (c, "editor");
