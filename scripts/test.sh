@@ -49,7 +49,8 @@ xml_dict="$repo/tests/presets/fuzz/xml.dict"
 # widget, menu, dialog or rendering that outlives what it points to fails here even where the
 # optimised build happens not to crash. Only these binaries are built in it, hence the filter.
 cmake --build "$repo/build/fuzz" -j "$jobs" --target foundation_gui_tests foundation_gui_desktop_tests \
-    attachment_tests preset_bar_tests preset_bar_desktop_tests visualisation_tests editor_tests editor_desktop_tests
+    attachment_tests preset_bar_tests preset_bar_desktop_tests preset_menu_window_tests visualisation_tests editor_tests \
+    editor_desktop_tests editor_focus_tests
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --test-dir "$repo/build/fuzz" -j "$jobs" --output-on-failure --timeout 900 -E '_NOT_BUILT$' \
     -LE 'plugin|wine|bench|gui-desktop'
