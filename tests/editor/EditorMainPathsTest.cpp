@@ -1,5 +1,4 @@
-#include "editor/shell/ScalingAudioProcessorEditor.h"
-#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
+#include "EditorFixture.h"
 #include "foundation/Constants.h"
 #include "foundation/gui/Palette.h"
 #include "foundation/ppf/ParameterFloat.h"
@@ -10,7 +9,6 @@
 
 namespace
 {
-using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
 
 std::vector<AttachedCrossfadingLabel*> captionFields (juce::Component& parent)
 {
@@ -75,32 +73,9 @@ public:
 } // namespace
 
 // The editor's main paths as a user meets them in the first minutes, through the real editor.
-class EditorMainPathsTest : public GuiTest
+class EditorMainPathsTest : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        processor = std::make_unique<TzSurroundReverbAudioProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        GuiTest::TearDown();
-    }
-
-    void open (bool showTutorial = false)
-    {
-        TzSurroundReverbSharedSettings::getSharedInstance()->getValueTree().setProperty ("showTutorial", showTutorial, nullptr);
-        editor = std::make_unique<Editor> (*processor, 0.75f, 1.5f);
-        pump();
-    }
-
-    SurroundReverbAudioProcessorEditorContent& content() { return editor->getContent(); }
-    juce::ValueTree settings() { return content().getSharedSettings()->getValueTree(); }
-
     // Lets the impulse-response view show its first picture, so that two pictures agree.
     void settle()
     {
@@ -129,9 +104,6 @@ protected:
         EXPECT_EQ (run, 1) << text;
         pump();
     }
-
-    std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
-    std::unique_ptr<Editor> editor;
 };
 
 TEST_F (EditorMainPathsTest, TheSharedLabelModeReachesEveryCaptionField)

@@ -1,5 +1,4 @@
-#include "editor/shell/ScalingAudioProcessorEditor.h"
-#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
+#include "EditorFixture.h"
 #include "editor/overlays/SurroundReverbSharedSettingsPopupMenu.h"
 #include "editor/resources/TintImage.h"
 #include "foundation/Constants.h"
@@ -16,40 +15,13 @@
 
 namespace
 {
-using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
 const juce::Colour accent (Palette::accent);
 } // namespace
 
-class EditorTest : public GuiTest
+class EditorTest : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        processor = std::make_unique<TzSurroundReverbAudioProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        GuiTest::TearDown();
-    }
-
-    Editor& open (bool showTutorial = false)
-    {
-        TzSurroundReverbSharedSettings::getSharedInstance()->getValueTree().setProperty ("showTutorial", showTutorial, nullptr);
-        editor = std::make_unique<Editor> (*processor, 0.75f, 1.5f);
-        pump();
-        return *editor;
-    }
-
-    SurroundReverbAudioProcessorEditorContent& content() { return editor->getContent(); }
-    juce::ValueTree settings() { return content().getSharedSettings()->getValueTree(); }
     ppf::Parameter& bypass() { return *processor->bundle.getParameter (ParameterIDs::bypass); }
-
-    std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
-    std::unique_ptr<Editor> editor;
 };
 
 TEST_F (EditorTest, ScalesTheContentUniformlyBetweenItsBoundsAndCentresIt)

@@ -1,5 +1,4 @@
-#include "editor/shell/ScalingAudioProcessorEditor.h"
-#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
+#include "EditorFixture.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
@@ -10,7 +9,6 @@
 // its text drawn alone, in the same font and colour, into the rectangle where it belongs.
 namespace
 {
-using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
 
 // The picture's pixels in area that differ from the expected ones by more than a rounding step.
 int differingPixels (const juce::Image& picture, const juce::Image& expected, juce::Rectangle<int> area)
@@ -39,29 +37,14 @@ int inkPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour
 }
 } // namespace
 
-class EditorTextRowsTest : public GuiTest
+class EditorTextRowsTest : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        processor = std::make_unique<TzSurroundReverbAudioProcessor>();
-        TzSurroundReverbSharedSettings::getSharedInstance()->getValueTree().setProperty ("showTutorial", false, nullptr);
-        editor = std::make_unique<Editor> (*processor, 0.75f, 1.5f);
-        pump();
+        EditorFixture::SetUp();
+        open();
     }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        GuiTest::TearDown();
-    }
-
-    SurroundReverbAudioProcessorEditorContent& content() { return editor->getContent(); }
-
-    std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
-    std::unique_ptr<Editor> editor;
 };
 
 // In the 900 x 508 content the box is (230, 99, 440, 310); inside its 10-px margins come the

@@ -1,33 +1,18 @@
-#include "editor/shell/ScalingAudioProcessorEditor.h"
-#include "editor/shell/SurroundReverbAudioProcessorEditorContent.h"
+#include "EditorFixture.h"
 #include "processor/PluginProcessor.h"
 #include "tests/support/GuiTest.h"
 
 // A drag that starts on the spatial balance pad (not on its handle), in the editor's Output group:
 // while it lasts the pointer is hidden and the handle is drawn highlighted; the release brings
 // both back.
-class SpatialPadDragTest : public GuiTest
+class SpatialPadDragTest : public EditorFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        processor = std::make_unique<TzSurroundReverbAudioProcessor>();
-        TzSurroundReverbSharedSettings::getSharedInstance()->getValueTree().setProperty ("showTutorial", false, nullptr);
-        editor = std::make_unique<Editor> (*processor, 0.75f, 1.5f);
-        pump();
+        EditorFixture::SetUp();
+        open();
     }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        GuiTest::TearDown();
-    }
-
-    using Editor = ScalingAudioProcessorEditor<SurroundReverbAudioProcessorEditorContent>;
-    std::unique_ptr<TzSurroundReverbAudioProcessor> processor;
-    std::unique_ptr<Editor> editor;
 };
 
 TEST_F (SpatialPadDragTest, HidesThePointerAndHighlightsTheHandleWhileDragging)
