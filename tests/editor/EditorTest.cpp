@@ -226,15 +226,16 @@ TEST (QvAboutPopupText, NamesTheFormatInTheVersionRow)
     struct Case
     {
         juce::AudioProcessor::WrapperType format;
-        const char* text;
+        juce::String text;
     };
 
     AboutPopupSettings s;
 
-    for (const auto& k : { Case { juce::AudioProcessor::wrapperType_VST3, "VST3 Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_VST, "VST Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_Undefined, "Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_LV2, "Version 1.3.28 x64" } })
+    const juce::String version = juce::String ("Version ") + QUENTA_VERSION_STRING + " x64";
+    for (const auto& k : { Case { juce::AudioProcessor::wrapperType_VST3, "VST3 " + version },
+                           Case { juce::AudioProcessor::wrapperType_VST, "VST " + version },
+                           Case { juce::AudioProcessor::wrapperType_Undefined, version },
+                           Case { juce::AudioProcessor::wrapperType_LV2, version } })
         EXPECT_EQ (QvAboutPopup (s, k.format, {}).versionText(), k.text);
 
     EXPECT_EQ (SurroundReverbGuiResources::ownershipLine (2026), juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 2026 HALVENMARK")));
