@@ -434,6 +434,8 @@ TEST_F (EditorTest, SurvivesOpeningAndClosingAndRestoresWhileAudioAndAutomationR
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
+    // The audio runs before the first editor opens, however the threads are scheduled.
+    EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > 0; }, 30000));
 
     for (int i = 0; i < 50; ++i)
     {
