@@ -71,8 +71,8 @@ TEST_F (EditorTest, ScalesTheContentUniformlyBetweenItsBoundsAndCentresIt)
         EXPECT_EQ (c.getWidth(), 900);
         EXPECT_EQ (c.getHeight(), 508);
         const auto shown = c.getBoundsInParent().toFloat();
-        EXPECT_NEAR (shown.getCentreX(), k.w / 2.0f, 1.0f);
-        EXPECT_NEAR (shown.getCentreY(), k.h / 2.0f, 1.0f);
+        EXPECT_NEAR (shown.getCentreX(), (float) k.w / 2.0f, 1.0f);
+        EXPECT_NEAR (shown.getCentreY(), (float) k.h / 2.0f, 1.0f);
     }
 
     // Margins are black, the content keeps its background.
