@@ -50,7 +50,8 @@ target_link_libraries(quenta_juce PRIVATE juce::juce_recommended_warning_flags)
 target_compile_definitions(quenta_juce PRIVATE JucePlugin_Name="${QUENTA_PRODUCT_NAME}")
 target_compile_definitions(quenta_juce INTERFACE
     $<FILTER:$<TARGET_PROPERTY:quenta_juce,COMPILE_DEFINITIONS>,EXCLUDE,^JucePlugin_>)
-target_include_directories(quenta_juce INTERFACE
+# As system headers: JUCE's warnings are not ours (cmake/Warnings.cmake).
+target_include_directories(quenta_juce SYSTEM INTERFACE
     $<TARGET_PROPERTY:quenta_juce,INCLUDE_DIRECTORIES>)
 set_target_properties(quenta_juce PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE

@@ -218,7 +218,7 @@ void ConvexHull3D::setupInitialTetrahedron()
     {
         size_t v[4] = { 0, std::min<size_t> (1, n - 1), std::min<size_t> (2, n - 1), std::min<size_t> (3, n - 1) };
         const Vector3 normal = triangleNormal (point (v[0]), point (v[1]), point (v[2]));
-        if (dot (normal, point (v[3])) - dot (normal, point (v[0])) >= 0.0f)
+        if (dotProduct (normal, point (v[3])) - dotProduct (normal, point (v[0])) >= 0.0f)
             std::swap (v[0], v[1]);
 
         mesh.setup (v[0], v[1], v[2], v[3]);

@@ -18,13 +18,13 @@ struct HullPlane
     HullPlane() = default;
     HullPlane (const Vector3& normalToUse, const Vector3& pointOnPlane) noexcept
         : normal (normalToUse),
-          offset (-dot (normalToUse, pointOnPlane)),
+          offset (-dotProduct (normalToUse, pointOnPlane)),
           normalLengthSquared (lengthSquared (normalToUse))
     {
     }
 
     // In units of |N|.
-    float signedDistance (const Vector3& q) const noexcept { return dot (normal, q) + offset; }
+    float signedDistance (const Vector3& q) const noexcept { return dotProduct (normal, q) + offset; }
 
     Vector3 normal;
     float offset = 0.0f;

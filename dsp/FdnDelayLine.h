@@ -11,7 +11,7 @@
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
+#include "dsp/Int4.h"
 #define QUENTA_FDN_LINES_SSE 1
 #else
 #define QUENTA_FDN_LINES_SSE 0
@@ -204,8 +204,8 @@ inline void FdnDelayLines::readHeads (const int* heads, const int* offsets, cons
 
     for (int i = 0; i < numLines; i += 4)
     {
-        const auto size = _mm_load_si128 ((const __m128i*) (capacity + i));
-        auto a = _mm_add_epi32 (_mm_loadu_si128 ((const __m128i*) (heads + i)), _mm_loadu_si128 ((const __m128i*) (offsets + i)));
+        const auto size = int4::load (capacity + i);
+        auto a = _mm_add_epi32 (int4::loadUnaligned (heads + i), int4::loadUnaligned (offsets + i));
         a = _mm_add_epi32 (a, _mm_and_si128 (_mm_cmplt_epi32 (a, _mm_setzero_si128()), size));
         a = _mm_sub_epi32 (a, _mm_and_si128 (_mm_cmpgt_epi32 (a, _mm_sub_epi32 (size, _mm_set1_epi32 (1))), size));
 
@@ -213,8 +213,8 @@ inline void FdnDelayLines::readHeads (const int* heads, const int* offsets, cons
         const auto low = _mm_cmplt_epi32 (a, _mm_set1_epi32 (1));
         const auto high = _mm_cmpgt_epi32 (_mm_add_epi32 (a, _mm_set1_epi32 (3)), size);
         outside |= _mm_movemask_ps (_mm_castsi128_ps (_mm_or_si128 (low, high)));
-        _mm_store_si128 ((__m128i*) (first + i),
-                         _mm_sub_epi32 (_mm_add_epi32 (_mm_load_si128 ((const __m128i*) (start + i)), a), _mm_set1_epi32 (1)));
+        int4::store (first + i,
+                     _mm_sub_epi32 (_mm_add_epi32 (int4::load (start + i), a), _mm_set1_epi32 (1)));
     }
 
     if (outside == 0)
@@ -256,8 +256,8 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
     int anyDiffer = 0;
 
     for (int i = 0; i < numLines; i += 4)
-        anyDiffer |= _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 ((const __m128i*) (readIndexA + i)),
-                                                                         _mm_load_si128 ((const __m128i*) (readIndexB + i)))))
+        anyDiffer |= _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (int4::load (readIndexA + i),
+                                                                         int4::load (readIndexB + i))))
                      ^ 15;
 #else
     alignas (16) int differ[numLines];
@@ -283,16 +283,16 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
 
     for (int i = 0; i < numLines; i += 4)
     {
-        const auto indexA = _mm_load_si128 ((const __m128i*) (readIndexA + i));
-        const auto indexB = _mm_load_si128 ((const __m128i*) (readIndexB + i));
+        const auto indexA = int4::load (readIndexA + i);
+        const auto indexB = int4::load (readIndexB + i);
         const auto differs = _mm_xor_si128 (_mm_cmpeq_epi32 (indexA, indexB), _mm_set1_epi32 (-1));
 
         // Both heads advance, wrapping to 0 at the capacity.
-        const auto last = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (capacity + i)), one);
+        const auto last = _mm_sub_epi32 (int4::load (capacity + i), one);
         const auto nextA = _mm_add_epi32 (indexA, one);
         const auto nextB = _mm_add_epi32 (indexB, one);
-        _mm_store_si128 ((__m128i*) (readIndexA + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextA, last), nextA));
-        _mm_store_si128 ((__m128i*) (readIndexB + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (nextB, last), nextB));
+        int4::store (readIndexA + i, _mm_andnot_si128 (_mm_cmpgt_epi32 (nextA, last), nextA));
+        int4::store (readIndexB + i, _mm_andnot_si128 (_mm_cmpgt_epi32 (nextB, last), nextB));
 
         __m128i due;
         const auto x = timing.step4 (i, due);
@@ -300,7 +300,7 @@ inline void FdnDelayLines::read (const int* offsets, const float* w0, const floa
         const auto a = _mm_load_ps (yA + i);
         const auto mixed = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), x), a), _mm_mul_ps (x, _mm_load_ps (yB + i)));
         _mm_storeu_ps (out + i, ReadHeadSwitch<numLines>::select (differs, mixed, a));
-        _mm_store_si128 ((__m128i*) (switching + i), due);
+        int4::store (switching + i, due);
         anySwitch |= _mm_movemask_ps (_mm_castsi128_ps (due));
     }
 #else
@@ -347,9 +347,9 @@ inline void FdnDelayLines::write (const float* values) noexcept
 #if QUENTA_FDN_LINES_SSE
     for (int i = 0; i < numLines; i += 4)
     {
-        const auto next = _mm_add_epi32 (_mm_load_si128 ((const __m128i*) (writeIndex + i)), _mm_set1_epi32 (1));
-        const auto last = _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (capacity + i)), _mm_set1_epi32 (1));
-        _mm_store_si128 ((__m128i*) (writeIndex + i), _mm_andnot_si128 (_mm_cmpgt_epi32 (next, last), next));
+        const auto next = _mm_add_epi32 (int4::load (writeIndex + i), _mm_set1_epi32 (1));
+        const auto last = _mm_sub_epi32 (int4::load (capacity + i), _mm_set1_epi32 (1));
+        int4::store (writeIndex + i, _mm_andnot_si128 (_mm_cmpgt_epi32 (next, last), next));
     }
 #else
     for (int i = 0; i < numLines; ++i)

@@ -2,6 +2,7 @@
 
 #include "dsp/DecayCorrection.h"
 #include "dsp/FdnMatrices.h"
+#include "dsp/Int4.h"
 
 #include "foundation/Constants.h"
 #include "foundation/ppf/Bundle.h"
@@ -302,7 +303,7 @@ void FdnLateReverb<SampleType>::modulationStep (float currentPhase, float depth,
         samples = _mm_and_ps (_mm_cmplt_ps (_mm_andnot_ps (signBit, samples), _mm_load_ps (modulationLimits + i)), samples);
         const auto truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (samples));
         const auto whole = _mm_sub_ps (truncated, _mm_and_ps (_mm_cmpgt_ps (truncated, samples), onesF));
-        _mm_storeu_si128 ((__m128i*) (offsets + i), _mm_cvttps_epi32 (whole));
+        int4::storeUnaligned (offsets + i, _mm_cvttps_epi32 (whole));
 
         // Catmull-Rom weights of the fraction.
         const auto f = _mm_sub_ps (samples, whole);

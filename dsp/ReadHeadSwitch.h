@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
+#include "dsp/Int4.h"
 #define QUENTA_HEAD_SWITCH_SSE 1
 #else
 #define QUENTA_HEAD_SWITCH_SSE 0
@@ -82,20 +82,20 @@ public:
         const auto one = _mm_set1_epi32 (1);
         const auto zero = _mm_setzero_si128();
 
-        const auto count = _mm_add_epi32 (_mm_load_si128 ((const __m128i*) (counter + first)), one);
-        const auto wraps = _mm_cmpgt_epi32 (count, _mm_sub_epi32 (_mm_load_si128 ((const __m128i*) (period + first)), one));
-        _mm_store_si128 ((__m128i*) (counter + first), _mm_andnot_si128 (wraps, count));
-        switchDue = _mm_andnot_si128 (wraps, _mm_cmpeq_epi32 (count, _mm_load_si128 ((const __m128i*) (switchPoint + first))));
+        const auto count = _mm_add_epi32 (int4::load (counter + first), one);
+        const auto wraps = _mm_cmpgt_epi32 (count, _mm_sub_epi32 (int4::load (period + first), one));
+        int4::store (counter + first, _mm_andnot_si128 (wraps, count));
+        switchDue = _mm_andnot_si128 (wraps, _mm_cmpeq_epi32 (count, int4::load (switchPoint + first)));
 
         const auto current = _mm_load_ps (crossfade + first);
         const auto target = _mm_load_ps (crossfadeTarget + first);
-        const auto oldCountdown = _mm_load_si128 ((const __m128i*) (countdown + first));
+        const auto oldCountdown = int4::load (countdown + first);
         const auto smoothing = _mm_cmpgt_epi32 (oldCountdown, zero);
         const auto remaining = _mm_add_epi32 (oldCountdown, smoothing); // minus 1 while smoothing
         const auto stepped = select (_mm_cmpgt_epi32 (remaining, zero),
                                      _mm_add_ps (current, _mm_load_ps (crossfadeStep + first)), target);
         _mm_store_ps (crossfade + first, select (smoothing, stepped, current));
-        _mm_store_si128 ((__m128i*) (countdown + first), remaining);
+        int4::store (countdown + first, remaining);
         return select (smoothing, stepped, target);
     }
 

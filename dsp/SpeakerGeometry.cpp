@@ -174,9 +174,9 @@ bool solveOverTriangle (const Vector3& a, const Vector3& b, const Vector3& c, co
     if (countsAsZero (det))
         return false;
 
-    g[0] = dot (cross (b, c), p) / det;
-    g[1] = dot (cross (c, a), p) / det;
-    g[2] = dot (cross (a, b), p) / det;
+    g[0] = dotProduct (cross (b, c), p) / det;
+    g[1] = dotProduct (cross (c, a), p) / det;
+    g[2] = dotProduct (cross (a, b), p) / det;
     return true;
 }
 

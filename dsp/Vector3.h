@@ -13,8 +13,8 @@ inline Vector3 operator- (const Vector3& a, const Vector3& b) noexcept { return 
 inline bool operator== (const Vector3& a, const Vector3& b) noexcept { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool operator!= (const Vector3& a, const Vector3& b) noexcept { return ! (a == b); }
 
-inline float dot (const Vector3& a, const Vector3& b) noexcept { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float lengthSquared (const Vector3& a) noexcept { return dot (a, a); }
+inline float dotProduct (const Vector3& a, const Vector3& b) noexcept { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float lengthSquared (const Vector3& a) noexcept { return dotProduct (a, a); }
 
 inline Vector3 cross (const Vector3& a, const Vector3& b) noexcept
 {

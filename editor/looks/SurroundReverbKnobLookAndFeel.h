@@ -12,7 +12,7 @@ template <int N>
 class SurroundReverbKnobLookAndFeel : public SurroundReverbLookAndFeel
 {
 public:
-    SurroundReverbKnobLookAndFeel (juce::Colour accent, int size, float arcStart, std::vector<float> tickValues);
+    SurroundReverbKnobLookAndFeel (juce::Colour accentColour, int size, float arcStart, std::vector<float> tickValues);
     ~SurroundReverbKnobLookAndFeel() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,

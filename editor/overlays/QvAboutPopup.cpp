@@ -26,8 +26,11 @@ juce::String QvAboutPopup::formatName (juce::AudioProcessor::WrapperType format)
         case W::wrapperType_AAX: return "AAX ";
         case W::wrapperType_Standalone: return "Standalone ";
         case W::wrapperType_Unity: return "Unity ";
-        default: return {};
+        case W::wrapperType_LV2:
+        case W::wrapperType_Undefined: return {};
     }
+
+    return {};
 }
 
 juce::String QvAboutPopup::versionText() const

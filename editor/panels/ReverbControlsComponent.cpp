@@ -309,10 +309,10 @@ ReverbControlsComponent::OutputGroup::OutputGroup (TzSurroundReverbAudioProcesso
     upDownSlider.setLookAndFeel (&sliderLook);
     addAndMakeVisible (upDownSlider);
 
-    for (auto [label, text] : { std::pair { &spatialBalanceLabel, "Spatial Balance" }, std::pair { &upLabel, "up" },
-                                std::pair { &downLabel, "down" } })
+    for (auto [label, caption] : { std::pair { &spatialBalanceLabel, "Spatial Balance" }, std::pair { &upLabel, "up" },
+                                   std::pair { &downLabel, "down" } })
     {
-        setupWordLabel (*this, *label, text, juce::Justification::centred);
+        setupWordLabel (*this, *label, caption, juce::Justification::centred);
         label->setMinimumHorizontalScale (1.0f);
     }
     upLabel.setInterceptsMouseClicks (false, false);

@@ -5,17 +5,19 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+
 // The editor the host sees: one content of fixed natural size, scaled uniformly into whatever
 // size the editor has, between a minimum and a maximum scale, and centred.
 template <typename Content>
 class ScalingAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    ScalingAudioProcessorEditor (juce::AudioProcessor& processor, float minimumScale, float maximumScale)
-        : juce::AudioProcessorEditor (processor),
+    ScalingAudioProcessorEditor (juce::AudioProcessor& p, float minimumScale, float maximumScale)
+        : juce::AudioProcessorEditor (p),
           minScale (minimumScale),
           maxScale (maximumScale),
-          content (processor),
+          content (p),
           naturalWidth (content.getWidth()),
           naturalHeight (content.getHeight())
     {
@@ -53,7 +55,8 @@ public:
     }
 
     Content& getContent() noexcept { return content; }
-    float getContentScale() const { return content.getTransform().getScaleFactor(); }
+    // The content is only ever scaled uniformly: its scale is the root of the determinant (exact).
+    float getContentScale() const { return std::sqrt (std::abs (content.getTransform().getDeterminant())); }
 
 private:
     const float minScale, maxScale;

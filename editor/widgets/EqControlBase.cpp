@@ -58,7 +58,7 @@ float EqControlBase::getZeroDbY() const
     return (float) getHeight() * yRange.end / (yRange.end - yRange.start);
 }
 
-float EqControlBase::offsetFor (float x, const std::array<Section, 3>& sections) const
+float EqControlBase::offsetFor (float x, const std::array<Section, 3>& shape) const
 {
     const auto w = (float) getWidth();
     if (w <= 0.0f)
@@ -66,7 +66,7 @@ float EqControlBase::offsetFor (float x, const std::array<Section, 3>& sections)
 
     const auto f = xRange.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, x / w));
     float s = 0.0f;
-    for (const auto& section : sections)
+    for (const auto& section : shape)
         s += section.levelDb (f);
 
     return (float) getHeight() * (1.0f - yRange.convertTo0to1 (0.0f)) * s / yRange.end;

@@ -62,7 +62,7 @@ protected:
     void listenTo (std::initializer_list<ppf::ParameterFloat*> parameters);
     // Rebuilds the curve when a parameter or the size changed; the coefficients are current.
     void updateCurveIfNeeded();
-    float offsetFor (float x, const std::array<Section, 3>& sections) const;
+    float offsetFor (float x, const std::array<Section, 3>& shape) const;
     void markCurveDirty() noexcept { curveNeedsUpdate = true; }
 
     TzSurroundReverbAudioProcessor& processor;

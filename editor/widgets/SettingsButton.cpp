@@ -4,8 +4,8 @@
 #include "foundation/gui/IconData.h"
 
 SettingsButton::SettingsButton (std::shared_ptr<TzSurroundReverbSharedSettings> sharedSettings,
-                                const IconButton::Style& style, std::function<void()> onShowTutorial)
-    : IconButton (settingsIconData.bytes, settingsIconData.size, style),
+                                const IconButton::Style& buttonStyle, std::function<void()> onShowTutorial)
+    : IconButton (settingsIconData.bytes, settingsIconData.size, buttonStyle),
       settings (std::move (sharedSettings)),
       showTutorial (std::move (onShowTutorial))
 {

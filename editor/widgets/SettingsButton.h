@@ -10,7 +10,7 @@
 class SettingsButton : public IconButton
 {
 public:
-    SettingsButton (std::shared_ptr<TzSurroundReverbSharedSettings> settings, const IconButton::Style& style,
+    SettingsButton (std::shared_ptr<TzSurroundReverbSharedSettings> settings, const IconButton::Style& buttonStyle,
                     std::function<void()> onShowTutorial);
     ~SettingsButton() override;
 

@@ -77,10 +77,10 @@ private:
         if (openGestures.load() > 0)
             return;
 
-        const bool restoring = bundle.isRestoring();
+        const bool nowRestoring = bundle.isRestoring();
 
-        if (pendingRestoring.load() != restoring)
-            pendingRestoring.exchange (restoring);
+        if (pendingRestoring.load() != nowRestoring)
+            pendingRestoring.exchange (nowRestoring);
 
         announce();
     }
@@ -95,10 +95,10 @@ private:
         if (--openGestures > 0)
             return;
 
-        const bool restoring = bundle.isRestoring();
+        const bool nowRestoring = bundle.isRestoring();
 
-        if (pendingRestoring.load() != restoring)
-            pendingRestoring.exchange (restoring);
+        if (pendingRestoring.load() != nowRestoring)
+            pendingRestoring.exchange (nowRestoring);
 
         announce();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -460,32 +461,41 @@ TEST (AudioBridge, PushesOnTheAudioThreadReachListenersIntact)
     prepareMono (bridge, 48000.0);
     bridge.addListener (&listener);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> pushedBlocks { 0 };
+    // A second of audio, well inside the 3 s FIFO, so however the two threads are scheduled
+    // nothing is overwritten before it is drained.
+    constexpr int totalFrames = 48000;
+    std::atomic<bool> writerDone { false };
 
     std::thread audio ([&] {
-        int frame = 0;
-
-        while (! stop.load() && frame < 48000 * 2)
+        for (int frame = 0; frame < totalFrames;)
         {
             pushBlock (bridge, frame, 64);
-            pushedBlocks.fetch_add (1);
             std::this_thread::yield();
         }
+
+        writerDone.store (true);
     });
 
     int received = 0;
     bool intact = true;
+    bool drained = false;
+    // Until the writer has finished and a tick finds nothing left; the deadline only ends a hung run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (120);
 
-    for (int tick = 0; tick < 2000 && received < 48000; ++tick)
+    while (! drained && std::chrono::steady_clock::now() < deadline)
     {
+        // Read before the tick, so every push it covers is visible to the tick.
+        const auto finished = writerDone.load();
         clock.now += 20;
         AudioBridgeTestAccess::tick (bridge);
+        drained = finished;
 
         for (auto& e : listener.take())
         {
             if (e.kind != Event::audio)
                 continue;
+
+            drained = false;
 
             for (int s = 0; s < e.numSamples; ++s, ++received)
                 intact = intact && e.data[0][(size_t) s] == (float) received + 0.5f
@@ -495,10 +505,9 @@ TEST (AudioBridge, PushesOnTheAudioThreadReachListenersIntact)
         std::this_thread::yield();
     }
 
-    stop.store (true);
     audio.join();
 
     EXPECT_TRUE (intact);
-    EXPECT_GT (received, 0);
+    EXPECT_EQ (received, totalFrames);
     bridge.removeListener (&listener);
 }

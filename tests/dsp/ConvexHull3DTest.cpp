@@ -105,9 +105,9 @@ void expectClosedHullOverAllPoints (const std::vector<Vector3>& points, const Tr
         const auto normal = outwardNormal (points, t);
         const float normalLength = std::sqrt (lengthSquared (normal));
         ASSERT_GT (normalLength, 0.0f);
-        EXPECT_LT (dot (normal, centroid - points[t[0]]), 0.0f) << "face points inwards";
+        EXPECT_LT (dotProduct (normal, centroid - points[t[0]]), 0.0f) << "face points inwards";
         for (const auto& q : points)
-            EXPECT_LE (dot (normal, q - points[t[0]]), 1.0e-5f * normalLength) << "a point lies outside a face";
+            EXPECT_LE (dotProduct (normal, q - points[t[0]]), 1.0e-5f * normalLength) << "a point lies outside a face";
     }
 }
 
@@ -303,7 +303,7 @@ TEST (ConvexHull3D, InnerPointsAreNoVertices)
         }
         const auto normal = outwardNormal (sphere, t);
         for (const auto& q : sphere)
-            EXPECT_LE (dot (normal, q - sphere[t[0]]), 1.0e-4f * std::sqrt (lengthSquared (normal)));
+            EXPECT_LE (dotProduct (normal, q - sphere[t[0]]), 1.0e-4f * std::sqrt (lengthSquared (normal)));
     }
     for (const auto& [edge, count] : directedEdges)
         EXPECT_TRUE (count == 1 && directedEdges.count ({ edge.second, edge.first }) == 1);

@@ -44,8 +44,8 @@ TEST_F (EditorTest, ScalesTheContentUniformlyBetweenItsBoundsAndCentresIt)
         EXPECT_EQ (c.getWidth(), 900);
         EXPECT_EQ (c.getHeight(), 508);
         const auto shown = c.getBoundsInParent().toFloat();
-        EXPECT_NEAR (shown.getCentreX(), k.w / 2.0f, 1.0f);
-        EXPECT_NEAR (shown.getCentreY(), k.h / 2.0f, 1.0f);
+        EXPECT_NEAR (shown.getCentreX(), (float) k.w / 2.0f, 1.0f);
+        EXPECT_NEAR (shown.getCentreY(), (float) k.h / 2.0f, 1.0f);
     }
 
     // Margins are black, the content keeps its background.
@@ -199,15 +199,16 @@ TEST (QvAboutPopupText, NamesTheFormatInTheVersionRow)
     struct Case
     {
         juce::AudioProcessor::WrapperType format;
-        const char* text;
+        juce::String text;
     };
 
     AboutPopupSettings s;
 
-    for (const auto& k : { Case { juce::AudioProcessor::wrapperType_VST3, "VST3 Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_VST, "VST Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_Undefined, "Version 1.3.28 x64" },
-                           Case { juce::AudioProcessor::wrapperType_LV2, "Version 1.3.28 x64" } })
+    const juce::String version = juce::String ("Version ") + QUENTA_VERSION_STRING + " x64";
+    for (const auto& k : { Case { juce::AudioProcessor::wrapperType_VST3, "VST3 " + version },
+                           Case { juce::AudioProcessor::wrapperType_VST, "VST " + version },
+                           Case { juce::AudioProcessor::wrapperType_Undefined, version },
+                           Case { juce::AudioProcessor::wrapperType_LV2, version } })
         EXPECT_EQ (QvAboutPopup (s, k.format, {}).versionText(), k.text);
 
     EXPECT_EQ (SurroundReverbGuiResources::ownershipLine (2026), juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 2026 HALVENMARK")));
@@ -406,6 +407,8 @@ TEST_F (EditorTest, SurvivesOpeningAndClosingAndRestoresWhileAudioAndAutomationR
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
+    // The audio runs before the first editor opens, however the threads are scheduled.
+    EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > 0; }, 30000));
 
     for (int i = 0; i < 50; ++i)
     {

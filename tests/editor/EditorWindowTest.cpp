@@ -128,7 +128,9 @@ TEST_F (EditorWindowTest, ClosedWhateverIsOpenInIt)
         juce::MemoryBlock after;
         processor.getStateInformation (after);
         if (juce::String (c.what) != "impulse response rendering")
+        {
             EXPECT_EQ (after, before);
+        }
 
         juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 256);
         buffer.clear();

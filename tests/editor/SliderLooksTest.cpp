@@ -157,7 +157,7 @@ TEST_F (SliderLooksTest, BodyShadowMatchesDropShadow)
         const juce::Point<float> centre ((float) offset + 25.5f, (float) offset + 25.5f);
         for (int y = 0; y < 70; ++y)
             for (int x = 0; x < 70; ++x)
-                if (auto d = centre.getDistanceFrom ({ x + 0.5f, y + 0.5f }) < 16.0f ? 0 : std::abs ((int) ours.getPixelAt (x, y).getRed() - (int) reference.getPixelAt (x, y).getRed()); d > worst)
+                if (auto d = centre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) < 16.0f ? 0 : std::abs ((int) ours.getPixelAt (x, y).getRed() - (int) reference.getPixelAt (x, y).getRed()); d > worst)
                     worst = d, at = { x, y };
         EXPECT_LE (worst, 4) << offset << " at " << at.toString() << " ours " << describePixel (ours, at.x, at.y)
                              << " reference " << describePixel (reference, at.x, at.y);

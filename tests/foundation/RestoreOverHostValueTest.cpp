@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P (HostEdits, RestoreOverHostValue,
                           ::testing::Values (Case { "NotYetHeard", editNotYetHeard },
                                              Case { "ReadingTheSame", editReadingTheSame },
                                              Case { "Heard", editHeard }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -13,6 +13,9 @@ struct DiscardingTarget : PresetBackend::PresetTarget
 };
 } // namespace
 
+// libFuzzer's entry point, which it declares nowhere.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static auto* sandbox = new FuzzSandbox ("quenta-user-preset-fuzzer");

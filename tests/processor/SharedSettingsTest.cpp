@@ -231,7 +231,9 @@ TEST_F (SharedSettingsTest, AFileTheParserCannotSurviveIsTreatedAsUnreadable)
         EXPECT_EQ (labelMode, c.accepted ? 1 : 0);
 
         if (! c.accepted)
+        {
             EXPECT_EQ (settingsFile.loadFileAsString(), content);
+        }
     }
 }
 

@@ -40,6 +40,9 @@ void check (bool condition)
 }
 } // namespace
 
+// libFuzzer's entry point, which it declares nowhere.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& processor = *context().processor;

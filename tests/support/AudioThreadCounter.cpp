@@ -55,7 +55,8 @@ inline bool isCounted() noexcept
     return counting.load (std::memory_order_acquire) && countedThread.load (std::memory_order_relaxed) == currentThread();
 }
 
-inline void noteAllocation() noexcept
+// Unused where the sanitizers keep their own allocator and the hooks are left out.
+[[maybe_unused]] inline void noteAllocation() noexcept
 {
     if (isCounted())
     {
@@ -65,13 +66,13 @@ inline void noteAllocation() noexcept
     }
 }
 
-inline void notePost() noexcept
+[[maybe_unused]] inline void notePost() noexcept
 {
     if (isCounted())
         posts.fetch_add (1, std::memory_order_relaxed);
 }
 
-inline void noteLock() noexcept
+[[maybe_unused]] inline void noteLock() noexcept
 {
     if (isCounted())
     {

@@ -17,7 +17,7 @@ public:
         if (pthread_attr_init (&attributes) != 0)
             return false;
 
-        pthread_t thread;
+        pthread_t thread {};
         auto* work = new std::function<void()> (function);
         const bool started = pthread_attr_setstacksize (&attributes, stackBytes) == 0
                              && pthread_create (&thread, &attributes, &entry, work) == 0;

@@ -202,9 +202,13 @@ TEST (ImpulseResponseLabels, FrequenciesWithPrefixAndSecondsWithUnit)
                            Case { 4.0f, nullptr, "4s" } })
     {
         if (c.frequency != nullptr)
+        {
             EXPECT_EQ (ImpulseResponseDisplay::frequencyLabel (c.value), c.frequency);
+        }
         if (c.time != nullptr)
+        {
             EXPECT_EQ (ImpulseResponseDisplay::timeLabel (c.value), c.time);
+        }
     }
 }
 

@@ -144,7 +144,7 @@ TEST (PeakMeterComponent, LevelAndHeldPeakAreDrawnAtTheirHeights)
 
 TEST (PeakMeterComponent, ClipMarkLightsAtFullScaleAndAClickClearsIt)
 {
-    for (const auto [peak, lit] : { std::pair { 1.0f, true }, std::pair { 0.999f, false } })
+    for (const auto& [peak, lit] : { std::pair { 1.0f, true }, std::pair { 0.999f, false } })
     {
         RowFixture f (1, false);
         f.row->setBounds (0, 0, 46, 164);

@@ -267,7 +267,9 @@ TEST (ReverbFftTrace, PathThinsTheUpperBinsAndSinksSilenceBelowTheEdge)
         {
             ++points;
             if (points <= 90)
+            {
                 EXPECT_FLOAT_EQ (it.y1, 103.0f) << "zero magnitude is 3 px below the bottom";
+            }
         }
 
     // (-1, Y0), 64 single, 16 pair and 8 four-bin points, then the two closing corners.

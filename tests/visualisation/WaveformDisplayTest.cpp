@@ -173,7 +173,9 @@ TEST (WaveformDisplay, AmplitudeScaleFromTheFloorAtTheCentreToTheTopAtTheEdges)
         EXPECT_NEAR (trace.valueToY (c.value, h), c.y, 0.01f) << c.value;
 
         if (! std::isnan (c.value))
+        {
             EXPECT_NEAR (ReverbWaveformDisplayComponent::gridY (c.value, h), c.y, 0.01f) << "background, " << c.value;
+        }
     }
 }
 
@@ -236,7 +238,9 @@ TEST (WaveformDisplay, RendersEnvelopesOnTheCentreLineAfterAResetThenTheNewSegme
     for (int y = 5; y < 130; ++y)
         if (std::abs (y - centre) > 2 && std::abs ((float) y - ReverbWaveformDisplayComponent::gridY (1.0f, 147.0f)) > 1.5f
             && std::abs ((float) y - ReverbWaveformDisplayComponent::gridY (-1.0f, 147.0f)) > 1.5f)
+        {
             ASSERT_TRUE (near (empty.getPixelAt (278, y), bg, 3)) << y;
+        }
     EXPECT_FALSE (near (empty.getPixelAt (278, centre), bg, 3));
 
     // One second: a full-scale input and a quiet decaying output. The newest segments are at

@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -37,8 +38,10 @@ Usage:
   quenta-host editor <module> --out <file.png> [--scale S] [--seconds S] [--show-tutorial 0|1]
                      [--expect X,Y,AARRGGBB]...
       Opens the module's editor in a window on the display, lets the message loop run (default
-      1 s), and writes a PNG of the window. --scale asks for S times the editor's size, as a
-      host that resizes its window (VST3; an editor that cannot be resized keeps its own size).
+      1 s), reads the window back until it shows the --expect pixels (without them, until it
+      is not one colour) for up to 60 s more, and writes a PNG of the window. --scale asks for
+      S times the editor's size, as a host that resizes its window (VST3; an editor that cannot
+      be resized keeps its own size).
       --expect checks the picture's pixel at X,Y of the editor's own coordinates (multiplied by S
       in the picture). --show-tutorial writes the
       plug-in's shared "showTutorial" setting for this user first (0: the first-use tutorial was
@@ -521,12 +524,56 @@ void runEditor (const juce::StringArray& args, CheckLog& log)
             return;
     }
 
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    do
-        instance->idle();
-    while (juce::Time::getMillisecondCounterHiRes() < end);
+    const auto runFor = [&instance] (double milliseconds) {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        do
+            instance->idle();
+        while (juce::Time::getMillisecondCounterHiRes() < end);
+    };
 
-    const auto picture = readBackWindow (window, error);
+    // The picture's pixel at an expected one's place, and whether it is the colour expected.
+    const auto pixelAt = [scale] (const juce::Image& picture, const ExpectedPixel& pixel, juce::Colour& seen) {
+        const auto x = (int) (pixel.x * scale), y = (int) (pixel.y * scale);
+        if (! juce::isPositiveAndBelow (x, picture.getWidth()) || ! juce::isPositiveAndBelow (y, picture.getHeight()))
+            return false;
+
+        seen = picture.getPixelAt (x, y);
+        // A display of fewer than 8 bits a channel rounds.
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        return near (seen.getRed(), pixel.colour.getRed()) && near (seen.getGreen(), pixel.colour.getGreen())
+               && near (seen.getBlue(), pixel.colour.getBlue());
+    };
+
+    // Shows what was expected, or without expectations has painted at all (not one colour).
+    const auto asExpected = [&] (const juce::Image& picture) {
+        if (! picture.isValid())
+            return false;
+
+        juce::Colour seen;
+        if (! expected.empty())
+            return std::all_of (expected.begin(), expected.end(), [&] (const auto& pixel) { return pixelAt (picture, pixel, seen); });
+
+        const auto first = picture.getPixelAt (0, 0);
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (picture.getPixelAt (x, y) != first)
+                    return true;
+        return false;
+    };
+
+    // The editor runs its time, then is read back until it shows what is expected: a loaded
+    // machine paints later, which only makes the run slower. The deadline ends a run that never
+    // will, whose last picture is judged.
+    runFor (seconds * 1000.0);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    auto picture = readBackWindow (window, error);
+    while (! asExpected (picture) && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        runFor (100.0);
+        error.clear();
+        picture = readBackWindow (window, error);
+    }
+
     if (log.check ("window read back", picture.isValid(),
                    picture.isValid() ? juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight()) : error))
     {
@@ -540,16 +587,11 @@ void runEditor (const juce::StringArray& args, CheckLog& log)
 
         for (const auto& pixel : expected)
         {
-            const auto x = (int) (pixel.x * scale), y = (int) (pixel.y * scale);
-            const auto seen = picture.getPixelAt (x, y);
-            // A display of fewer than 8 bits a channel rounds.
-            const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+            juce::Colour seen;
+            const auto same = pixelAt (picture, pixel, seen);
             log.check ("pixel (" + juce::String (pixel.x) + ", " + juce::String (pixel.y) + ") is "
                            + pixel.colour.toDisplayString (true),
-                       juce::isPositiveAndBelow (x, picture.getWidth()) && juce::isPositiveAndBelow (y, picture.getHeight())
-                           && near (seen.getRed(), pixel.colour.getRed()) && near (seen.getGreen(), pixel.colour.getGreen())
-                           && near (seen.getBlue(), pixel.colour.getBlue()),
-                       "seen " + seen.toDisplayString (true));
+                       same, "seen " + seen.toDisplayString (true));
         }
     }
 

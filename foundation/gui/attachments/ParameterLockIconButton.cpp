@@ -4,9 +4,9 @@
 
 namespace ppf
 {
-ParameterLockIconButton::ParameterLockIconButton (Bundle& bundle, juce::StringRef parameterID, const IconButton::Style& style,
+ParameterLockIconButton::ParameterLockIconButton (Bundle& bundle, juce::StringRef parameterID, const IconButton::Style& buttonStyle,
                                                   juce::Colour lockedColour, juce::Colour unlockedColour)
-    : ParameterLockButton<IconButton> (juce::Path(), style),
+    : ParameterLockButton<IconButton> (juce::Path(), buttonStyle),
       lockedIcon (lockedIconData.toPath()),
       unlockedIcon (unlockedIconData.toPath())
 {

@@ -10,7 +10,7 @@ namespace ppf
 class ParameterLockIconButton : public ParameterLockButton<IconButton>
 {
 public:
-    ParameterLockIconButton (Bundle& bundle, juce::StringRef parameterID, const IconButton::Style& style,
+    ParameterLockIconButton (Bundle& bundle, juce::StringRef parameterID, const IconButton::Style& buttonStyle,
                              juce::Colour lockedColour, juce::Colour unlockedColour);
     ~ParameterLockIconButton() override;
 

@@ -28,7 +28,7 @@ protected:
         showOnDesktop (content);
         focused.grabKeyboardFocus();
         pumpUntil ([&] { return focused.hasKeyboardFocus (true); }, 2000);
-        EXPECT_TRUE (focused.hasKeyboardFocus (true)) << "the window did not get the keyboard focus";
+        EXPECT_TRUE (focused.hasKeyboardFocus (true)) << "the window did not get the keyboard focus: " << name;
         return focused.createComponentSnapshot (focused.getLocalBounds());
     }
 
@@ -72,7 +72,9 @@ TEST_F (FocusDrawingTest, IconButtonFocusMark)
         keepImage (image, c.name);
         EXPECT_TRUE (pixelIs (image, 0, 15, c.edge));
         if (c.style.fillWhenFocused)
+        {
             EXPECT_TRUE (pixelIs (image, 15, 15, juce::Colours::white)) << "the icon in the focus colour";
+        }
         window.setLookAndFeel (nullptr);
     }
 }

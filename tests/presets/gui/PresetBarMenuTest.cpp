@@ -163,7 +163,9 @@ TEST_F (PresetMenu, EnabledEntriesFollowTheCurrentPreset)
     const auto menu = bare.createPresetMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == folder || it.getItem().text == reload)
+        {
             EXPECT_FALSE (it.getItem().isEnabled) << it.getItem().text;
+        }
 }
 
 TEST_F (PresetMenu, SaveAsWritesLoadsAndConfirms)
@@ -265,7 +267,9 @@ TEST_F (PresetMenu, SaveAsOverAnExistingNameAsksFirst)
 
         EXPECT_EQ (shown.size(), (size_t) (c.asked ? 2 : 1) + (juce::String (c.finalMessage).isEmpty() ? 0 : 1));
         if (juce::String (c.finalMessage).isNotEmpty())
+        {
             EXPECT_EQ (lastMessage(), c.finalMessage);
+        }
 
         EXPECT_EQ (listFiles (userFolder), filesBefore);
     }

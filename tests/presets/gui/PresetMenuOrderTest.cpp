@@ -83,10 +83,14 @@ TEST (PresetMenuOrder, BothOrdersAreStrictWeakOrderingsOverRandomNames)
                     const auto& c = names[k];
 
                     if (less (a, b) && less (b, c))
+                    {
                         ASSERT_TRUE (less (a, c)) << a << " | " << b << " | " << c;
+                    }
 
                     if (equivalent (a, b) && equivalent (b, c))
+                    {
                         ASSERT_TRUE (equivalent (a, c)) << a << " | " << b << " | " << c;
+                    }
                 }
             }
         }
