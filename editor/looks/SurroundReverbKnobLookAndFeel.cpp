@@ -43,9 +43,9 @@ const juce::Image& SurroundReverbKnobLookAndFeel<N>::getBodyShadow (int width, i
 }
 
 template <int N>
-SurroundReverbKnobLookAndFeel<N>::SurroundReverbKnobLookAndFeel (juce::Colour accentColour, int size, float start,
+SurroundReverbKnobLookAndFeel<N>::SurroundReverbKnobLookAndFeel (juce::Colour accentToUse, int size, float start,
                                                                  std::vector<float> ticks)
-    : SurroundReverbLookAndFeel (accentColour), knobDiameter (Metrics::knobDiameter (size)), arcStart (start), tickValues (std::move (ticks))
+    : SurroundReverbLookAndFeel (accentToUse), knobDiameter (Metrics::knobDiameter (size)), arcStart (start), tickValues (std::move (ticks))
 {
 }
 

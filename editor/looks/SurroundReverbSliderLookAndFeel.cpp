@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-SurroundReverbSliderLookAndFeel::SurroundReverbSliderLookAndFeel (juce::Colour accentColour)
-    : SurroundReverbLookAndFeel (accentColour)
+SurroundReverbSliderLookAndFeel::SurroundReverbSliderLookAndFeel (juce::Colour accentToUse)
+    : SurroundReverbLookAndFeel (accentToUse)
 {
     setColour (juce::Slider::rotarySliderOutlineColourId, findColour (juce::TextButton::buttonColourId));
-    setColour (juce::Slider::trackColourId, accentColour);
+    setColour (juce::Slider::trackColourId, accentToUse);
 }
 
 SurroundReverbSliderLookAndFeel::~SurroundReverbSliderLookAndFeel() = default;

@@ -25,9 +25,9 @@ juce::Path iconFittedInto (const IconData& icon, juce::Rectangle<float> area)
 }
 } // namespace
 
-SurroundReverbLookAndFeel::SurroundReverbLookAndFeel (juce::Colour accentColour)
+SurroundReverbLookAndFeel::SurroundReverbLookAndFeel (juce::Colour accentToUse)
     : fontHeight (getFontHeightForLanguage()),
-      accent (accentColour),
+      accent (accentToUse),
       uiTypeface (makeUiTypeface())
 {
     // JUCE resolves every default-named font through the default look-and-feel, so the choice is
