@@ -336,7 +336,7 @@ TEST_F (ControlsPanelTest, EveryHandleFollowsAPresetAndARestoreAfterItsOwnDrag)
     // Far to the top left: the parameters at their ranges' ends.
     for (auto* h : handles)
     {
-        const juce::Point<float> grip (h->getWidth() / 2.0f, h->getHeight() / 2.0f), far (-2000.0f, -2000.0f);
+        const juce::Point<float> grip ((float) h->getWidth() / 2.0f, (float) h->getHeight() / 2.0f), far (-2000.0f, -2000.0f);
         h->mouseDown (mouseEvent (*h, grip, grip));
         h->mouseDrag (mouseEvent (*h, far, grip, true));
         h->mouseUp (mouseEvent (*h, far, grip, true));

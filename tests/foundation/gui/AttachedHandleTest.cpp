@@ -202,7 +202,7 @@ TEST_F (AttachedHandleTest, AHandleOffThePadOrOnAnEmptyPadWritesNothing)
 
 TEST_F (AttachedHandleTest, HandlesOfEachShapeUnderTheLookAndFeel)
 {
-    SurroundReverbLookAndFeel lookAndFeel (juce::Colour (Palette::accent));
+    SurroundReverbLookAndFeel lookAndFeel { juce::Colour (Palette::accent) };
     pad.setLookAndFeel (&lookAndFeel);
     const auto make = [this] (ppf::ParameterFloat* x, ppf::ParameterFloat* y, juce::Point<int> size) {
         auto handle = std::make_unique<AttachedHandle> (pad, x, y);

@@ -137,7 +137,7 @@ TEST_F (ToggleButtonGroupTest, WidthsAreTextPlusAnEqualShare)
 
 TEST_F (ToggleButtonGroupTest, RowFillsTheGroupWithTheEmbeddedFont)
 {
-    SurroundReverbLookAndFeel lf (juce::Colour (Palette::accent));
+    SurroundReverbLookAndFeel lf { juce::Colour (Palette::accent) };
     group.setLookAndFeel (&lf);
     addButtons ({ "Dynamic", "Value" });
     group.setSize (200, 20);

@@ -74,7 +74,7 @@ TEST_F (PresetBarDesktop, TheRealMenuOpensAndSurvivesTheBarClosing)
 
 TEST_F (PresetBarDesktop, TheRealNameDialogShowsItsTextsAndCancels)
 {
-    SurroundReverbLookAndFeel look (juce::Colour (Palette::accent));
+    SurroundReverbLookAndFeel look { juce::Colour (Palette::accent) };
     bar->setLookAndFeel (&look);
     openSaveAsDialog();
     auto* window = modalAlert();
