@@ -4,10 +4,11 @@
 # side by side never share a settings file.
 set(QUENTA_SCRATCH_HOME_ROOT "${CMAKE_BINARY_DIR}/test-home")
 
-# quenta_scratch_environment(<variable> <test name>): the ENVIRONMENT list for the test: HOME and the
-# XDG base folders inside its scratch home (the user's own XDG settings would point outside it).
-function(quenta_scratch_environment variable test)
-    set(home "${QUENTA_SCRATCH_HOME_ROOT}/${test}")
+# quenta_scratch_environment(<variable> <folder>): the ENVIRONMENT list for a test whose home is
+# <folder> under the root: HOME and the XDG base folders inside it (the user's own XDG settings
+# would point outside it).
+function(quenta_scratch_environment variable folder)
+    set(home "${QUENTA_SCRATCH_HOME_ROOT}/${folder}")
     set(${variable}
         "HOME=${home}"
         "XDG_CONFIG_HOME=${home}/.config"
