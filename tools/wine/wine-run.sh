@@ -20,6 +20,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -u
     (
         flock 9
+        # (-2: a prefix set up before the window setting below gets it too.)
         if [ ! -f "$WINEPREFIX/.quenta-ready-2" ]; then
             wineboot -i >/dev/null 2>&1
             wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
