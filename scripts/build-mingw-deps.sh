@@ -16,7 +16,23 @@ work="$prefix/src"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-apt-get source --download-only libpng1.6 libjpeg-turbo >/dev/null 2>&1 || apt-get source --download-only libpng1.6 libjpeg-turbo
+# The source packages of this system's Debian release, through a package list of our own under
+# $work: the system's apt sources and state are neither read nor changed, and no root is needed.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ -z "$codename" ]; then
+    echo "build-mingw-deps: /etc/os-release names no release (VERSION_CODENAME)" >&2
+    exit 1
+fi
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+for suite in "$codename" "$codename-updates"; do
+    echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main"
+done >"$work/sources.list"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts="$work/apt/none"
+             -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
+             -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+apt-get "${apt_private[@]}" -qq update
+apt-get "${apt_private[@]}" -qq source --download-only libpng1.6 libjpeg-turbo >/dev/null
 for dsc in libpng1.6_*.dsc libjpeg-turbo_*.dsc; do
     dpkg-source --no-check -x "$dsc" >/dev/null
 done

@@ -17,7 +17,7 @@ native_packages=(
 )
 # Packages for the Windows cross build and for running it under wine.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine xvfb xauth
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev debian-archive-keyring wine64 wine xvfb xauth
 )
 # Packages for the tests and benchmarks.
 test_packages=(
@@ -35,21 +35,6 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The libpng and libjpeg sources for the cross build come from Debian's source packages.
-ensure_deb_src() {
-    if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        echo "== adding a deb-src entry for Debian's source packages"
-        as_root tee /etc/apt/sources.list.d/quenta-deb-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-        as_root apt-get update -qq
-    fi
-}
-
 juce_dir() {
     dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$' | head -n 1)"
 }
@@ -62,7 +47,6 @@ build_native() { # build_native <build dir> [cmake args...]
 
 build_windows() { # build_windows <build dir> [cmake args...]
     local dir=$1; shift
-    ensure_deb_src
     export QUENTA_MINGW_DEPS="$dir/mingw-deps"
     "$repo/scripts/build-mingw-deps.sh" "$QUENTA_MINGW_DEPS"
     cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -38,6 +38,13 @@ if [ $windows -eq 1 ]; then
     echo "== Windows x64 modules in $repo/dist/windows (copy them to Common Files/VST3 and your VST2 folder)"
 fi
 
+# The demo run is ours, not the user's: what the plug-in makes on first use (its user preset folder,
+# its settings) goes to a home in the build tree.
 host=$(find "$build/tools" -type f -name 'quenta-host' -perm -u+x | head -n 1)
-"$host" render "$HOME/.vst3/HVM_Quenta_x64.vst3" --signal demo --seconds 6 --out "$PWD/quenta-demo.wav"
+vst3="$HOME/.vst3/HVM_Quenta_x64.vst3"
+demo_home="$build/demo-home"
+mkdir -p "$demo_home"
+env HOME="$demo_home" XDG_CONFIG_HOME="$demo_home/.config" XDG_DATA_HOME="$demo_home/.local/share" \
+    XDG_CACHE_HOME="$demo_home/.cache" \
+    "$host" render "$vst3" --signal demo --seconds 6 --out "$PWD/quenta-demo.wav"
 echo "== listen to $PWD/quenta-demo.wav"

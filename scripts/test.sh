@@ -1,58 +1,169 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds the Linux modules, the tests, tools and benchmarks, cross-builds
-# the Windows x64 modules, and runs every test: natively, under wine for the Windows modules, the
-# thread-sanitizer build of the concurrency tests, the fuzzers of the readers of outside XML, and the
-# GUI tests under the address and undefined-behaviour sanitizers.
-# First of all, the code's format.
+# Usage: scripts/test.sh [--stage NAME]... [--help]
+#
+# Installs the Debian packages the tests need (through sudo when not root), then runs these stages,
+# in this order; --stage runs only the ones named (repeat it, or give a comma list), each with the
+# builds it needs:
+#   format         the sources keep the format of .clang-format (clang-format --dry-run --Werror)
+#   build          cross-builds the Windows x64 modules (build/windows), builds the Linux tree
+#                  (build/linux: modules, tests, tools, benchmarks)
+#   native         the Linux tests, the modules in the headless host, each benchmark briefly
+#   wine           the Windows modules, host and settings peer under wine
+#   desktop        the GUI tests that need real windows, on a virtual display (xvfb-run)
+#   tsan           the unit tests built with ThreadSanitizer (build/tsan)
+#   fuzz           a bounded libFuzzer run on each reader of outside XML: plug-in state, user
+#                  presets, preset packs, shared settings (build/fuzz: clang, address and
+#                  undefined-behaviour sanitizers)
+#   sanitizer-gui  the GUI test binaries (ctest label gui) in that build, under the same sanitizers
+# It ends with one line per stage and its time. Every test runs with a scratch home inside the
+# build tree. QUENTA_JOBS sets the parallel jobs (default: the number of cores).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+all_stages=(format build native wine desktop tsan fuzz sanitizer-gui)
+
+usage() { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; }
+
+stages=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -h|--help) usage; exit 0 ;;
+        --stage|--stage=*)
+            if [ "$1" = --stage ]; then
+                [ $# -ge 2 ] || { echo "--stage needs a name (${all_stages[*]})" >&2; exit 2; }
+                names=$2; shift
+            else
+                names=${1#--stage=}
+            fi
+            IFS=, read -r -a named <<<"$names"
+            for name in "${named[@]}"; do
+                if [[ " ${all_stages[*]} " != *" $name "* ]]; then
+                    echo "unknown stage: $name (${all_stages[*]})" >&2
+                    exit 2
+                fi
+                stages+=("$name")
+            done
+            ;;
+        *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+    esac
+    shift
+done
+wanted() { [ ${#stages[@]} -eq 0 ] || [[ " ${stages[*]} " == *" $1 "* ]]; }
+
 install_packages "${native_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}"
 
-# The sources keep the format of .clang-format; a change that does not fails here, before any build.
-(cd "$repo" && git ls-files -z '*.cpp' '*.h' ':!:resources/*' | xargs -0 clang-format --dry-run --Werror)
+linux="$repo/build/linux"
+windows="$repo/build/windows"
+fuzz_build="$repo/build/fuzz"
 
-build_windows "$repo/build/windows"
-build_native "$repo/build/linux" -DQUENTA_WINDOWS_BUILD_DIR="$repo/build/windows"
+# Each build once per run, by the first stage that needs it.
+windows_built=0 linux_configured=0 linux_built=0 fuzz_configured=0
+need_windows() {
+    [ $windows_built -eq 1 ] || { build_windows "$windows"; windows_built=1; }
+}
+configure_linux() {
+    [ $linux_configured -eq 1 ] && return 0
+    cmake -S "$repo" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENTA_WINDOWS_BUILD_DIR="$windows"
+    linux_configured=1
+}
+need_linux() {
+    [ $linux_built -eq 1 ] && return 0
+    configure_linux
+    cmake --build "$linux" -j "$jobs"
+    linux_built=1
+}
+configure_fuzz() {
+    [ $fuzz_configured -eq 1 ] && return 0
+    cmake -S "$repo" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENTA_ASAN=ON -DQUENTA_FUZZ=ON \
+        -DQUENTA_BUILD_BENCHMARKS=OFF \
+        -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+    fuzz_configured=1
+}
 
-ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 900 -LE gui-desktop
+stage_format() {
+    # A change that breaks the format fails here, before any build.
+    (cd "$repo" && git ls-files -z '*.cpp' '*.h' ':!:resources/*' | xargs -0 clang-format --dry-run --Werror)
+}
 
-# GUI tests that need real windows (keyboard focus, menus, tooltips, mouse): on a virtual display.
-xvfb-run -a ctest --test-dir "$repo/build/linux" -j "$jobs" --output-on-failure --timeout 300 -L gui-desktop
+stage_build() {
+    need_windows
+    need_linux
+}
 
-# The unit tests again, built with ThreadSanitizer: the framework's, engine's and processor's thread
-# crossings are exercised by their stress tests.
-cmake -S "$repo" -B "$repo/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTA_TSAN=ON \
-    -DQUENTA_BUILD_BENCHMARKS=OFF
-cmake --build "$repo/build/tsan" -j "$jobs" --target quenta_unit_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$repo/build/tsan" -j "$jobs" --output-on-failure --timeout 900 -LE 'plugin|wine'
+stage_native() {
+    need_linux
+    ctest --test-dir "$linux" -j "$jobs" --output-on-failure --timeout 900 -LE 'gui-desktop|wine'
+}
 
-# The readers of XML from outside (plug-in state, user presets, preset packs, shared settings) under
-# libFuzzer: built with clang and the address and undefined-behaviour sanitizers, each run for a
-# fixed number of inputs or a minute, whichever ends first, five seconds at most per input.
-cmake -S "$repo" -B "$repo/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENTA_ASAN=ON -DQUENTA_FUZZ=ON \
-    -DQUENTA_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-cmake --build "$repo/build/fuzz" -j "$jobs" --target quenta_state_fuzzer quenta_settings_fuzzer \
-    quenta_user_preset_fuzzer quenta_preset_pack_fuzzer
-fuzz="$repo/build/fuzz/tests"
-run_fuzzer="$repo/tests/processor/fuzz/run-fuzzer.sh"
-xml_dict="$repo/tests/presets/fuzz/xml.dict"
-"$repo/tests/processor/fuzz/run-state-fuzzer.sh" "$fuzz/processor/quenta_state_fuzzer" 20000 60
-"$run_fuzzer" "$fuzz/presets/quenta_user_preset_fuzzer" "$repo/tests/presets/fuzz/user-seeds" "$xml_dict" 20000 60
-"$run_fuzzer" "$fuzz/presets/quenta_preset_pack_fuzzer" "$repo/tests/presets/fuzz/pack-seeds" "$xml_dict" 20000 60
-"$run_fuzzer" "$fuzz/processor/quenta_settings_fuzzer" "$repo/tests/processor/fuzz/settings-seeds" "$xml_dict" 20000 60
+stage_wine() {
+    need_windows
+    # The wine tests are defined by the Linux tree's configuration, which knows the cross build.
+    configure_linux
+    ctest --test-dir "$linux" -j "$jobs" --output-on-failure --timeout 900 -L wine
+}
 
-# The GUI tests again in that build, under the address and undefined-behaviour sanitizers: a
-# widget, menu, dialog or rendering that outlives what it points to fails here even where the
-# optimised build happens not to crash. Only these binaries are built in it, hence the filter.
-cmake --build "$repo/build/fuzz" -j "$jobs" --target foundation_gui_tests foundation_gui_desktop_tests \
-    attachment_tests preset_bar_tests preset_bar_desktop_tests preset_menu_window_tests visualisation_tests editor_tests \
-    editor_desktop_tests editor_focus_tests
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$repo/build/fuzz" -j "$jobs" --output-on-failure --timeout 900 -E '_NOT_BUILT$' \
-    -LE 'plugin|wine|bench|gui-desktop'
-xvfb-run -a ctest --test-dir "$repo/build/fuzz" -j "$jobs" --output-on-failure --timeout 300 -E '_NOT_BUILT$' \
-    -L gui-desktop
+stage_desktop() {
+    # Keyboard focus, menus, tooltips, the mouse: real windows, on a virtual display.
+    need_linux
+    xvfb-run -a ctest --test-dir "$linux" -j "$jobs" --output-on-failure --timeout 300 -L gui-desktop
+}
+
+stage_tsan() {
+    # The framework's, engine's and processor's thread crossings, exercised by their stress tests.
+    cmake -S "$repo" -B "$repo/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTA_TSAN=ON \
+        -DQUENTA_BUILD_BENCHMARKS=OFF
+    cmake --build "$repo/build/tsan" -j "$jobs" --target quenta_unit_tests
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        ctest --test-dir "$repo/build/tsan" -j "$jobs" --output-on-failure --timeout 900 -LE 'plugin|wine'
+}
+
+stage_fuzz() {
+    # Each fuzzer runs for a fixed number of inputs or a minute, whichever ends first, five seconds
+    # at most per input.
+    configure_fuzz
+    cmake --build "$fuzz_build" -j "$jobs" --target quenta_state_fuzzer quenta_settings_fuzzer \
+        quenta_user_preset_fuzzer quenta_preset_pack_fuzzer
+    local bin="$fuzz_build/tests"
+    local run_fuzzer="$repo/tests/processor/fuzz/run-fuzzer.sh"
+    local xml_dict="$repo/tests/presets/fuzz/xml.dict"
+    "$repo/tests/processor/fuzz/run-state-fuzzer.sh" "$bin/processor/quenta_state_fuzzer" 20000 60
+    "$run_fuzzer" "$bin/presets/quenta_user_preset_fuzzer" "$repo/tests/presets/fuzz/user-seeds" "$xml_dict" 20000 60
+    "$run_fuzzer" "$bin/presets/quenta_preset_pack_fuzzer" "$repo/tests/presets/fuzz/pack-seeds" "$xml_dict" 20000 60
+    "$run_fuzzer" "$bin/processor/quenta_settings_fuzzer" "$repo/tests/processor/fuzz/settings-seeds" "$xml_dict" 20000 60
+}
+
+stage_sanitizer_gui() {
+    # A widget, menu, dialog or rendering that outlives what it points to fails here even where the
+    # optimised build happens not to crash. quenta_gui_tests builds every binary labelled gui.
+    configure_fuzz
+    cmake --build "$fuzz_build" -j "$jobs" --target quenta_gui_tests
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    ctest --test-dir "$fuzz_build" -j "$jobs" --output-on-failure --timeout 900 -L '^gui$' -LE gui-desktop
+    xvfb-run -a ctest --test-dir "$fuzz_build" -j "$jobs" --output-on-failure --timeout 300 -L '^gui$' -L gui-desktop
+}
+
+# One line per stage at the end, also when a stage fails.
+summary=()
+current=""
+started=0
+report() {
+    local status=$?
+    [ -n "$current" ] && summary+=("$(printf '%-14s %6d s  FAILED' "$current" $((SECONDS - started)))")
+    if [ ${#summary[@]} -gt 0 ]; then
+        echo "== stages"
+        printf '%s\n' "${summary[@]}"
+    fi
+    exit $status
+}
+trap report EXIT
+
+for stage in "${all_stages[@]}"; do
+    wanted "$stage" || continue
+    echo "== stage $stage"
+    current=$stage
+    started=$SECONDS
+    "stage_${stage//-/_}"
+    summary+=("$(printf '%-14s %6d s' "$stage" $((SECONDS - started)))")
+    current=""
+done
