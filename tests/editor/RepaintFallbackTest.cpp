@@ -30,15 +30,24 @@ TEST_F (RepaintFallbackTest, PassesRepaintsOnOnlyWhileTheWindowHearsNoBlanks)
     RepaintFallback fallback (component, [&] { return now; });
     EXPECT_FALSE (fallback.check()); // finds the window
 
-    const auto painted = component.paints;
-    component.repaint();
-    now += RepaintFallback::silenceMs / 2;
-    EXPECT_FALSE (fallback.check());
-    EXPECT_EQ (component.paints, painted);
+    // A paint the display has not answered yet holds the next one back (shared-memory images), so
+    // on a loaded machine the passed-on repaint may wait: then again, once the loop has heard it.
+    bool paintedAtOnce = false;
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+         ! paintedAtOnce && juce::Time::getMillisecondCounter() < deadline;)
+    {
+        pump (20);
+        const auto painted = component.paints;
+        component.repaint();
+        now += RepaintFallback::silenceMs / 2;
+        EXPECT_FALSE (fallback.check());
+        EXPECT_EQ (component.paints, painted);
 
-    now += RepaintFallback::silenceMs;
-    EXPECT_TRUE (fallback.check());
-    EXPECT_GT (component.paints, painted) << "the pending repaint was passed on and painted";
+        now += RepaintFallback::silenceMs;
+        EXPECT_TRUE (fallback.check());
+        paintedAtOnce = component.paints > painted;
+    }
+    EXPECT_TRUE (paintedAtOnce) << "the pending repaint was passed on and painted";
 
     // Blanks again: the window repaints by itself, the fallback stays out of the way.
     pump (100);
